@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+
+#include <functional>
+
+#include "Graphics.h"
+
+namespace vcl {
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+enum class TAlign { alNone };
+
+// Where a designed control sits: left, top, width, height in its parent's
+// client pixels, and its place in the window's tab order (-1: none).
+struct TDesign {
+    QRect Bounds;
+    int TabOrder = -1;
+};
+
+// The designer's font: family stand-in and pixel height.
+QFont DesignFont(int pixelHeight);
+
+class TButton : public QPushButton {
+public:
+    TButton(QWidget* parent, const char* name, TDesign design, const QString& caption);
+    TNotifyEvent OnClick;
+};
+
+class TEdit : public QLineEdit {
+public:
+    TEdit(QWidget* parent, const char* name, TDesign design, const QString& text);
+    QString Text() const { return text(); }
+    void SetText(const QString& text) { setText(text); }
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    void SelectAll() { selectAll(); }
+};
+
+class TStaticText : public QLabel {
+public:
+    TStaticText(QWidget* parent, const char* name, TDesign design, const QString& caption,
+                int fontPixelHeight);
+};
+
+class TPanel : public QFrame {
+public:
+    TPanel(QWidget* parent, const char* name, TDesign design);
+    TAlign Align = TAlign::alNone;
+    void SetWidth(int width) { resize(width, height()); }
+    void SetHeight(int height) { resize(width(), height); }
+};
+
+// Shows a bitmap at its top-left corner; with AutoSize it takes the bitmap's size.
+class TImage : public QWidget {
+public:
+    TImage(QWidget* parent, const char* name, TDesign design);
+    TAlign Align = TAlign::alNone;
+    bool AutoSize = false;
+    TBitmap& Bitmap() { return m_bitmap; }
+    TCanvas& Canvas() { return m_bitmap.Canvas(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetWidth(int width) { resize(width, height()); }
+    void SetHeight(int height) { resize(width(), height); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void bitmapChanged();
+
+    TBitmap m_bitmap;
+};
+
+} // namespace vcl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Reads a decimal number: leading spaces (not tabs), an optional sign, digits with an
+// optional "." and more digits, then an optional "E"/"e", optional sign and at least one
+// digit, and nothing after. Digits may be missing entirely (".", "e5" and "+e5" read as 0),
+// but the text must not end right after its leading spaces or sign.
+//
+// The digits are accumulated as one whole number in extended precision and then scaled by
+// ten to the power (exponent - fraction digits) in up to three table steps, so the result
+// is not always the correctly rounded value. Scales of magnitude 5120 or more give 0 for a
+// negative scale; a zero number stays 0 whatever the scale.
+//
+// On success code is 0 and value holds the result (negated after a "-", so "-0" is -0).
+// On malformed text code is the 1-based position of the offending character (one past the
+// end when the text ends too early; capped at INT_MAX) and value is the whole number
+// accumulated from the digits read before it, without sign, point or exponent.
+// Raises EOverflow when accumulating or scaling leaves the extended range, or when a nonzero
+// number has a scale of 5120 or more; digits are accumulated as they are read, so a run of
+// more than about 4933 digits raises even in a text that is malformed further on.
+void Val(std::string_view text, long double& value, int& code);
+
+// Reads a number typed into an input field: spaces and tabs around the text are ignored and
+// an empty or blank text is 0. Otherwise returns whether Val accepts the trimmed text, with
+// its result in value; value is left unchanged when false is returned.
+// Raises EOverflow as Val does.
+bool TryStrToFloat(std::string_view text, long double& value);
+
+// Decimal digits with a leading "-" for negatives, no plus sign and no padding.
+std::string IntToStr(std::int32_t value);
+
+} // namespace vcl

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Controls.h"
+#include "Errors.h"
+
+class QApplication;
+
+namespace vcl {
+
+// A top-level window built from a design. Bounds set through SetDesignBounds,
+// SetWidth and SetHeight are outer sizes, frame included; ClientWidth and
+// ClientHeight are the inside.
+class TForm : public QWidget {
+public:
+    TForm(const char* name, const QString& caption);
+    ~TForm() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    int Left() const { return x(); }
+    void SetLeft(int left) { move(left, y()); }
+    int Top() const { return y(); }
+    void SetTop(int top) { move(x(), top); }
+    int ClientWidth() const { return width(); }
+    void SetClientWidth(int width) { resize(width, height()); }
+    int ClientHeight() const { return height(); }
+    void SetClientHeight(int height) { resize(width(), height); }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool visible) { setVisible(visible); }
+
+    TNotifyEvent OnCreate;
+
+protected:
+    void SetDesignBounds(int left, int top, int width, int height);
+    // Chains the focusable children in the order of their designed TabOrder.
+    void ApplyTabOrder();
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class TApplication;
+    bool m_designVisible = true;
+};
+
+using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
+
+// The application object: creates and owns the forms, runs the event loop and
+// shows the default error box for errors that end an event handler.
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+
+    void Initialize() {}
+
+    // Creates a form, stores it in reference, runs its OnCreate and shows it
+    // when its design says visible. The first form whose creation completes
+    // is the main form.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto* form = new Form();
+        reference = form;
+        created(form);
+    }
+
+    // Runs the event loop until Terminate; returns the exit code.
+    int Run();
+    // Ends the event loop with this exit code once the current event is done.
+    void Terminate(int exitCode = 0);
+    bool Terminated() const { return m_terminated; }
+    int ExitCode() const { return m_exitCode; }
+
+    TForm* MainForm() const { return m_mainForm; }
+    // The executable's name without directory, cut at its first ".", with
+    // every character after the first in lower case.
+    QString Title() const { return m_title; }
+
+    // The default error box: caption Title, the message with a period added
+    // when its last character sorts after ".".
+    void ShowException(const std::exception& error);
+    static QString ErrorBoxText(const QString& message);
+    static QString TitleFromPath(const QString& executablePath);
+
+    // Replaces how the box is shown (tests watch it); returns the previous one.
+    ErrorBox SetErrorBox(ErrorBox box);
+
+private:
+    friend class TForm;
+    void created(TForm* form);
+    void forget(TForm* form);
+    void minimizeOthers(TForm* mainForm);
+    void restoreOthers(TForm* mainForm);
+
+    std::unique_ptr<QApplication> m_qt;
+    std::vector<TForm*> m_forms;
+    std::vector<TForm*> m_minimizedWithMain;
+    TForm* m_mainForm = nullptr;
+    QString m_title;
+    ErrorBox m_errorBox;
+    bool m_terminated = false;
+    int m_exitCode = 0;
+};
+
+extern TApplication* Application;
+
+// Runs an event handler. An error that ends it is shown in the default error
+// box and the event loop goes on; nothing escapes into Qt.
+void Dispatch(const TNotifyEvent& handler, TObject* sender);
+
+// Ends the program with this exit code through the normal shutdown. Called
+// from an event handler, it leaves the handler at once.
+[[noreturn]] void Halt(int exitCode);
+
+} // namespace vcl

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace vcl {
+
+// R + 256·G + 65536·B.
+using TColor = std::int32_t;
+
+constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return r + 256 * g + 65536 * b;
+}
+
+QColor ToQColor(TColor color);
+
+class TPen {
+public:
+    TColor Color = 0;
+    int Width = 1;
+};
+
+class TBrush {
+public:
+    TColor Color = 0xFFFFFF;
+};
+
+class TFont {
+public:
+    TFont();
+    TColor Color = 0;
+    // The family and pixel height; only the colour is ever changed by the system.
+    QFont Font;
+};
+
+// Drawing on a 24-bit image: aliased lines, pen, brush and font kept here, a
+// current position for MoveTo/LineTo. It never touches a widget; OnChange
+// lets the owner of a view know the pixels changed.
+class TCanvas {
+public:
+    explicit TCanvas(QImage& image);
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    std::function<void()> OnChange;
+
+    void MoveTo(int x, int y);
+    // A line from the current position to (x, y), both ends included; (x, y)
+    // becomes the current position. Parts off the image are clipped.
+    void LineTo(int x, int y);
+    // Interior [x1, x2) × [y1, y2) filled with the brush, outlined with the pen.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Text with its top-left corner at (x, y) on an opaque box of the brush colour.
+    void TextOut(int x, int y, const QString& text);
+    // The size of the box TextOut fills for this text.
+    QSize TextExtent(const QString& text) const;
+
+    QPoint PenPos() const { return m_penPos; }
+
+private:
+    friend class TBitmap;
+    void changed();
+
+    QImage& m_image;
+    QPoint m_penPos;
+};
+
+enum class TPixelFormat { pf24bit };
+
+// A 24-bit bitmap with its canvas.
+class TBitmap {
+public:
+    TBitmap();
+
+    // The only format there is; kept so that callers can say what they rely on.
+    void SetPixelFormat(TPixelFormat) {}
+    // Resizing keeps what fits and fills the rest with white.
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    TCanvas& Canvas() { return m_canvas; }
+    const QImage& Image() const { return m_image; }
+
+private:
+    void resize(int width, int height);
+
+    // Kept apart from the image, which forgets both sizes while one is zero.
+    int m_width = 0;
+    int m_height = 0;
+    QImage m_image;
+    TCanvas m_canvas;
+};
+
+} // namespace vcl

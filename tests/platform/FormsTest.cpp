@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include "ErrorBoxSpy.h"
+#include "Forms.h"
+
+namespace {
+
+using vcl::TApplication;
+
+TEST(ErrorBox, APeriodIsAddedWhenTheLastCharacterSortsAfterIt) {
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"Invalid floating point operation", "Invalid floating point operation."},
+        {"Done.", "Done."},
+        {"Really!", "Really!"},
+        {"(x)", "(x)"},
+        {"a/b", "a/b."},
+        {"ends in 7", "ends in 7."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TApplication::ErrorBoxText(QString::fromLatin1(c.message)),
+                  QString::fromLatin1(c.shown))
+            << c.message;
+}
+
+TEST(ErrorBox, TheTitleIsTheExecutableNameCutAtItsFirstDotWithTheRestLowered) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/linear-transform", "linear-transform"},
+        {"/opt/LT/Project1.exe", "Project1"},
+        {"./LINEAR.Transform.bin", "Linear"},
+        {"/home/x.y/MyTool", "Mytool"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TApplication::TitleFromPath(QString::fromLatin1(c.path)),
+                  QString::fromLatin1(c.title))
+            << c.path;
+}
+
+TEST(Dispatch, AnErrorEndsTheHandlerAndShowsTheBox) {
+    ErrorBoxSpy spy;
+    bool after = false;
+    vcl::Dispatch(
+        [&](vcl::TObject*) {
+            throw vcl::EZeroDivide();
+            after = true;
+        },
+        nullptr);
+    EXPECT_FALSE(after);
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(spy.Boxes[0].Caption, vcl::Application->Title());
+    EXPECT_FALSE(spy.Boxes[0].Caption.isEmpty());
+}
+
+TEST(Dispatch, ConversionErrorsUseTheSameBox) {
+    ErrorBoxSpy spy;
+    vcl::Dispatch([](vcl::TObject*) { throw vcl::EConvertError("'x' is not a valid number"); },
+                  nullptr);
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("'x' is not a valid number."));
+}
+
+TEST(Dispatch, AHandlerThatSucceedsShowsNothing) {
+    ErrorBoxSpy spy;
+    int runs = 0;
+    vcl::Dispatch([&](vcl::TObject*) { ++runs; }, nullptr);
+    vcl::Dispatch(nullptr, nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(spy.Boxes.empty());
+}
+
+class Form : public vcl::TForm {
+public:
+    Form() : vcl::TForm("Form", QStringLiteral("designed")) { SetDesignBounds(10, 20, 108, 127); }
+};
+
+class Outer : public vcl::TForm {
+public:
+    Outer() : vcl::TForm("Outer", QStringLiteral("outer")) {
+        OnCreate = [this](vcl::TObject*) {
+            vcl::Application->CreateForm(Inner);
+            innerWasMainDuringCreate = vcl::Application->MainForm() == Inner;
+        };
+    }
+    Form* Inner = nullptr;
+    bool innerWasMainDuringCreate = false;
+};
+
+TEST(Application, AFormCreatedInsideAnotherBecomesTheMainForm) {
+    Outer* outer = nullptr;
+    vcl::Application->CreateForm(outer);
+    ASSERT_NE(outer->Inner, nullptr);
+    EXPECT_TRUE(outer->innerWasMainDuringCreate);
+    EXPECT_EQ(vcl::Application->MainForm(), outer->Inner);
+    EXPECT_TRUE(outer->Visible());
+    EXPECT_TRUE(outer->Inner->Visible());
+    delete outer->Inner;
+    EXPECT_EQ(vcl::Application->MainForm(), nullptr);
+    delete outer;
+}
+
+TEST(Application, DesignBoundsAreOuterSizesAroundTheClientArea) {
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    EXPECT_EQ(form->ClientWidth(), 100);
+    EXPECT_EQ(form->ClientHeight(), 100);
+    form->SetClientWidth(500);
+    form->SetTop(40);
+    form->SetLeft(400);
+    EXPECT_EQ(form->ClientWidth(), 500);
+    EXPECT_EQ(form->Left(), 400);
+    EXPECT_EQ(form->Top(), 40);
+    EXPECT_EQ(form->Caption(), QStringLiteral("designed"));
+    delete form;
+}
+
+TEST(Application, ClosingTheMainFormEndsTheLoopAndClosingAnotherOnlyHides) {
+    Outer* outer = nullptr;
+    vcl::Application->CreateForm(outer);
+    outer->close();
+    EXPECT_FALSE(outer->Visible());
+    EXPECT_FALSE(vcl::Application->Terminated());
+    outer->Inner->close();
+    EXPECT_TRUE(vcl::Application->Terminated());
+    EXPECT_EQ(vcl::Application->ExitCode(), 0);
+    delete outer->Inner;
+    delete outer;
+}
+
+TEST(Application, HaltLeavesTheHandlerAndEndsWithTheExitCode) {
+    ErrorBoxSpy spy;
+    bool after = false;
+    vcl::Dispatch(
+        [&](vcl::TObject*) {
+            vcl::Halt(3);
+            after = true;
+        },
+        nullptr);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(vcl::Application->Terminated());
+    EXPECT_EQ(vcl::Application->ExitCode(), 3);
+    EXPECT_TRUE(spy.Boxes.empty());
+}
+
+TEST(Application, MinimisingTheMainFormMinimisesTheOthersAndRestoringBringsThemBack) {
+    Outer* outer = nullptr;
+    vcl::Application->CreateForm(outer);
+    outer->Inner->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(outer->isMinimized());
+    outer->Inner->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outer->isMinimized());
+    // A secondary window minimises alone.
+    outer->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outer->Inner->isMinimized());
+    delete outer->Inner;
+    delete outer;
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "Forms.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Headless unless told otherwise, also when ctest lists the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
