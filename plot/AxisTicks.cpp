@@ -1,0 +1,100 @@
+#include "AxisTicks.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Extended.h"
+
+using vcl::Extended;
+
+namespace axis {
+
+namespace {
+
+// The extended value nearest to one tenth: mantissa 0xCCCCCCCCCCCCCCCD.
+constexpr long double OneTenth = 0.1L;
+constexpr long double IndexLimit = 2147483648.0L;
+
+// j·step as the tick loops form it: an exact integer times a double,
+// rounded once to extended. Monotone in j, which the searches rely on.
+long double Product(std::int64_t j, double step) {
+    return static_cast<long double>(j) * step;
+}
+
+std::int32_t ToIndex(std::int64_t j) {
+    if (j < std::numeric_limits<std::int32_t>::min() ||
+        j > std::numeric_limits<std::int32_t>::max())
+        throw vcl::EInvalidOp();
+    return static_cast<std::int32_t>(j);
+}
+
+// The largest j with j·step ≤ limit, starting from an estimate within a few
+// units of it.
+std::int64_t LastAtOrBelow(double limit, double step, long double estimate) {
+    std::int64_t j = static_cast<std::int64_t>(std::floor(estimate));
+    while (Product(j + 1, step) <= limit)
+        ++j;
+    while (Product(j, step) > limit)
+        --j;
+    return j;
+}
+
+// The smallest j with j·step ≥ limit.
+std::int64_t FirstAtOrAbove(double limit, double step, long double estimate) {
+    std::int64_t j = static_cast<std::int64_t>(std::ceil(estimate));
+    while (Product(j - 1, step) >= limit)
+        --j;
+    while (Product(j, step) < limit)
+        ++j;
+    return j;
+}
+
+} // namespace
+
+Step FindStep(double Min, double Max) {
+    double step = 1e30;
+    std::int32_t e = 30;
+    while ((Extended(Max) - Min) / step < 3) {
+        step = vcl::StoreDouble(Extended(step) * OneTenth);
+        --e;
+    }
+    return {step, e};
+}
+
+Ticks FindTicks(double Min, double Max, double step) {
+    const long double lowQuotient = (Extended(Min) / step).value();
+    const long double highQuotient = (Extended(Max) / step).value();
+    if (std::fabs(lowQuotient) >= IndexLimit || std::fabs(highQuotient) >= IndexLimit)
+        throw vcl::EInvalidOp();
+
+    // Equivalent to walking k from ±1 while the next multiple stays inside.
+    std::int64_t first;
+    if (Min >= 0)
+        first = std::max<std::int64_t>(1, LastAtOrBelow(Min, step, lowQuotient));
+    else
+        first = std::min<std::int64_t>(-1, FirstAtOrAbove(Min, step, lowQuotient));
+
+    const std::int64_t last = std::max(first, LastAtOrBelow(Max, step, highQuotient) - 1);
+    return {ToIndex(first), ToIndex(last)};
+}
+
+double TickValue(std::int32_t k, double step) {
+    return vcl::StoreDouble(Extended(Product(k, step)));
+}
+
+std::int32_t LastOfSameLength(std::int32_t k) {
+    if (k >= 0) {
+        std::int64_t bound = 10;
+        while (bound <= k)
+            bound *= 10;
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(bound - 1, std::numeric_limits<std::int32_t>::max()));
+    }
+    // -1…-9, -10…-99, …: the text shortens as k passes -10^n on its way up.
+    std::int64_t bound = 1;
+    while (bound * 10 <= -static_cast<std::int64_t>(k))
+        bound *= 10;
+    return static_cast<std::int32_t>(-bound);
+}
+
+} // namespace axis

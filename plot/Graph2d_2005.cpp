@@ -1,0 +1,213 @@
+#include "Graph2d_2005.h"
+
+#include <cmath>
+
+#include "AxisTicks.h"
+#include "Conversion.h"
+#include "Extended.h"
+
+using vcl::Extended;
+using vcl::RGBColor;
+using vcl::StoreDouble;
+
+TDraw2D* Draw2D = nullptr;
+
+namespace {
+
+QString Label(std::int32_t value) {
+    return QString::fromStdString(vcl::IntToStr(value));
+}
+
+// Whether every digit has the same advance, so that two labels of the same
+// length cover the same box.
+bool DigitsAreTabular(const vcl::TCanvas& canvas) {
+    const int width = canvas.TextExtent(QStringLiteral("0")).width();
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (canvas.TextExtent(QString(QLatin1Char(digit))).width() != width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
+    SetDesignBounds(263, 107, 508, 527);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Panel1 = new vcl::TPanel(this, "Panel1", {{0, 0, 500, 500}});
+    Image1 = new vcl::TImage(Panel1, "Image1", {{0, 0, 500, 500}});
+    Image1->AutoSize = true;
+}
+
+void TDraw2D::SetPlotSize(int Width, int Height) {
+    Panel1->Align = vcl::TAlign::alNone;
+    Panel1->SetWidth(Width);
+    Panel1->SetHeight(Height);
+    Image1->Align = vcl::TAlign::alNone;
+    Image1->Bitmap().SetPixelFormat(vcl::TPixelFormat::pf24bit);
+    Image1->Bitmap().SetWidth(Width);
+    Image1->Bitmap().SetHeight(Height);
+    Image1->SetWidth(Width);
+    Image1->SetHeight(Height);
+    SetVisible(true);
+}
+
+void TDraw2D::ClearPlot(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+    vcl::TCanvas& canvas = Image1->Canvas();
+    const vcl::TColor c = RGBColor(R, G, B);
+    canvas.Pen.Color = c;
+    canvas.Brush.Color = c;
+    canvas.Rectangle(0, 0, Image1->Width(), Image1->Height());
+}
+
+void TDraw2D::SetScale(double XMin, double XMax, double YMin, double YMax) {
+    ScaleX = StoreDouble(Extended(Image1->Width()) / (Extended(XMax) - XMin));
+    ScaleY = StoreDouble(Extended(Image1->Height()) / (Extended(YMax) - YMin));
+    OffsetX = StoreDouble(-Extended(XMin) * ScaleX);
+    OffsetY = StoreDouble(Extended(YMax) * ScaleY);
+}
+
+long double TDraw2D::pixelValue(Axis axis, double v) const {
+    // Unchecked: the axis uses it to compare positions, PixelX/PixelY to round.
+    const long double exact = axis == Axis::X ? static_cast<long double>(ScaleX) * v + OffsetX
+                                              : OffsetY - static_cast<long double>(ScaleY) * v;
+    return std::nearbyint(exact);
+}
+
+int TDraw2D::PixelX(double X) {
+    return vcl::Round(Extended(ScaleX) * X + OffsetX);
+}
+
+int TDraw2D::PixelY(double Y) {
+    return vcl::Round(Extended(OffsetY) - Extended(ScaleY) * Y);
+}
+
+void TDraw2D::DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+    vcl::TCanvas& canvas = Image1->Canvas();
+    canvas.Pen.Color = RGBColor(R, G, B);
+    canvas.MoveTo(PixelX(P.X), PixelY(P.Y));
+    canvas.LineTo(PixelX(Q.X), PixelY(Q.Y));
+}
+
+void TDraw2D::DrawXAxisLine(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
+                            std::uint8_t B) {
+    TPoint3 P, Q;
+    P.X = XMin;
+    P.Y = Y;
+    Q.X = XMax;
+    Q.Y = Y;
+    DrawSegment(P, Q, R, G, B);
+}
+
+void TDraw2D::DrawYAxisLine(double YMin, double YMax, double X, std::uint8_t R, std::uint8_t G,
+                            std::uint8_t B) {
+    TPoint3 P, Q;
+    P.X = X;
+    P.Y = YMin;
+    Q.X = X;
+    Q.Y = YMax;
+    DrawSegment(P, Q, R, G, B);
+}
+
+void TDraw2D::DrawXAxis(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
+                        std::uint8_t B) {
+    drawAxis(Axis::X, XMin, XMax, Y, R, G, B);
+}
+
+void TDraw2D::DrawYAxis(double YMin, double YMax, double X, std::uint8_t R, std::uint8_t G,
+                        std::uint8_t B) {
+    drawAxis(Axis::Y, YMin, YMax, X, R, G, B);
+}
+
+void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R,
+                       std::uint8_t G, std::uint8_t B) {
+    vcl::TCanvas& canvas = Image1->Canvas();
+    if (axis == Axis::X)
+        DrawXAxisLine(Min, Max, Pos, R, G, B);
+    else
+        DrawYAxisLine(Min, Max, Pos, R, G, B);
+    const vcl::TColor c = RGBColor(R, G, B);
+    canvas.Font.Color = c;
+    canvas.Pen.Color = c;
+
+    const axis::Step step = axis::FindStep(Min, Max);
+    const axis::Ticks ticks = axis::FindTicks(Min, Max, step.Value);
+
+    // A tick whose successor lands on the same pixel with a label as wide is
+    // painted over completely, so only the last of such a run is drawn: a
+    // wide range with millions of ticks costs no more than its pixels.
+    const bool collapse = DigitsAreTabular(canvas);
+    std::int32_t k = ticks.First;
+    for (;;) {
+        if (collapse) {
+            const long double here = pixelValue(axis, axis::TickValue(k, step.Value));
+            std::int32_t low = k;
+            std::int32_t high = std::min(ticks.Last, axis::LastOfSameLength(k));
+            while (low < high) {
+                const std::int32_t mid = low + (high - low + 1) / 2;
+                if (pixelValue(axis, axis::TickValue(mid, step.Value)) == here)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            k = low;
+        }
+
+        const double v = axis::TickValue(k, step.Value);
+        if (axis == Axis::X) {
+            const int px = PixelX(v);
+            const int py = PixelY(Pos);
+            canvas.MoveTo(px, py - 3);
+            canvas.LineTo(px, py + 3);
+            canvas.TextOut(px + 3, py + 5, Label(k));
+        } else {
+            const int py = PixelY(v);
+            const int px = PixelX(Pos);
+            canvas.MoveTo(px - 3, py);
+            canvas.LineTo(px + 3, py);
+            canvas.TextOut(px - 25, py - 15, Label(k));
+        }
+        if (k >= ticks.Last)
+            break;
+        ++k;
+    }
+
+    const QString exponent = Label(step.Exponent);
+    if (axis == Axis::X) {
+        canvas.TextOut(PixelX(Max) - 40, PixelY(Pos) + 5, QStringLiteral("*10"));
+        canvas.TextOut(PixelX(Max) - 20, PixelY(Pos) + 1, exponent);
+    } else {
+        canvas.TextOut(PixelX(Pos) + 5, PixelY(Max) + 10, QStringLiteral("    "));
+        canvas.TextOut(PixelX(Pos) + 5, PixelY(Max) + 10, QStringLiteral("*10"));
+        canvas.TextOut(PixelX(Pos) + 25, PixelY(Max) + 3, exponent);
+    }
+}
+
+void TDraw2D::DrawTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, std::uint8_t R, std::uint8_t G,
+                           std::uint8_t B) {
+    DrawSegment(P1, P2, R, G, B);
+    DrawSegment(P2, P3, R, G, B);
+    DrawSegment(P3, P1, R, G, B);
+}
+
+void TDraw2D::TransformPoint(TPoint3 P, TMatrix3 M, TPoint3& Q) {
+    // Q is written as it is summed, so an error leaves it as far as it got.
+    const double p[3] = {P.X, P.Y, P.W};
+    double* const q[3] = {&Q.X, &Q.Y, &Q.W};
+    Q = TPoint3{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            *q[i] = StoreDouble(Extended(*q[i]) + Extended(p[j]) * M.M[j][i]);
+    }
+}
+
+void TDraw2D::TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, TPoint3& Q1,
+                                TPoint3& Q2, TPoint3& Q3) {
+    TransformPoint(P1, M, Q1);
+    TransformPoint(P2, M, Q2);
+    TransformPoint(P3, M, Q3);
+}

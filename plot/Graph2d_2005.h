@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Errors.h"
+#include "Forms.h"
+
+// A point in homogeneous coordinates; X and Y are world coordinates.
+struct TPoint3 {
+    double X = 0;
+    double Y = 0;
+    double W = 0;
+};
+
+// A 3×3 matrix stored row by row: M[i][j] is row i + 1, column j + 1.
+struct TMatrix3 {
+    double M[3][3] = {};
+};
+
+struct TDrawColor {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+};
+
+// The plot window: a 500 × 500 24-bit surface, the mapping from world
+// coordinates to its pixels and the drawing of axes and triangles. All
+// arithmetic is extended precision; errors raise vcl::EZeroDivide,
+// vcl::EOverflow or vcl::EInvalidOp where they arise.
+class TDraw2D : public vcl::TForm {
+public:
+    TDraw2D();
+
+    vcl::TPanel* Panel1;
+    vcl::TImage* Image1;
+
+    double ScaleX = 0;
+    double ScaleY = 0;
+    double OffsetX = 0;
+    double OffsetY = 0;
+    TPoint3 A, B, C;
+    TPoint3 TransA, TransB, TransC;
+    double XMin = 0;
+    double XMax = 0;
+    double YMin = 0;
+    double YMax = 0;
+    TDrawColor DrawColor;
+
+    // Sizes the surface and shows the window.
+    void SetPlotSize(int Width, int Height);
+    // Fills the whole surface; pen and brush keep the colour afterwards.
+    void ClearPlot(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+    // Maps XMin…XMax onto columns 0…Image1 width and YMax…YMin onto rows
+    // 0…Image1 height. Equal ends raise EZeroDivide; a scale beyond the
+    // double range raises EOverflow.
+    void SetScale(double XMin, double XMax, double YMin, double YMax);
+    // World to pixel, rounded to nearest with ties to even; EInvalidOp when
+    // the pixel leaves the 32-bit range.
+    int PixelX(double X);
+    int PixelY(double Y);
+    // A line from P to Q; W is ignored and the pen width is the caller's.
+    void DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+
+    void DrawXAxisLine(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
+                       std::uint8_t B);
+    void DrawYAxisLine(double YMin, double YMax, double X, std::uint8_t R, std::uint8_t G,
+                       std::uint8_t B);
+    // An axis with tick marks at whole multiples k of a power-of-ten step,
+    // each labelled k, and the factor label "*10" with the exponent near
+    // Max. A reversed range raises EZeroDivide after the line is drawn; tick
+    // indices beyond the 32-bit range raise EInvalidOp.
+    void DrawXAxis(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
+                   std::uint8_t B);
+    void DrawYAxis(double YMin, double YMax, double X, std::uint8_t R, std::uint8_t G,
+                   std::uint8_t B);
+
+    void DrawTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B);
+    // Q := P·M with P as a row vector; Q may be the same variable as P.
+    void TransformPoint(TPoint3 P, TMatrix3 M, TPoint3& Q);
+    void TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, TPoint3& Q1, TPoint3& Q2,
+                           TPoint3& Q3);
+
+private:
+    enum class Axis { X, Y };
+    void drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R, std::uint8_t G,
+                  std::uint8_t B);
+    long double pixelValue(Axis axis, double v) const;
+};
+
+extern TDraw2D* Draw2D;
