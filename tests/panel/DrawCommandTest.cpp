@@ -1,0 +1,230 @@
+#include "PanelFixture.h"
+
+#include <QApplication>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Teal(0, 160, 160);
+const QColor Lime(160, 200, 0);
+
+TEST_F(PanelTest, DefaultDrawShowsAxesAndTheTransformedTriangleOverTheTriangle) {
+    PressDraw();
+    // Both axis lines, away from the triangle and the labels.
+    for (int i = 0; i < 500; ++i) {
+        if (i < 140 || i > 400) {
+            EXPECT_EQ(At(i, 250), Red) << i;
+        }
+        if (i < 30 || i > 300) {
+            EXPECT_EQ(At(250, i), Red) << i;
+        }
+    }
+    for (const int column : {42, 83, 125, 167, 208, 292, 333, 375, 417})
+        EXPECT_EQ(At(column, 247), Red) << column;
+    for (const QPoint corner : {QPoint(167, 292), QPoint(292, 42), QPoint(375, 146)})
+        EXPECT_EQ(At(corner.x(), corner.y()), Lime) << corner.x() << "," << corner.y();
+    EXPECT_EQ(Count(Teal), 0);
+    EXPECT_GT(Count(Lime), 500);
+
+    EXPECT_EQ(Draw2D->A.W, 1);
+    EXPECT_EQ(Draw2D->C.Y, 25);
+    EXPECT_EQ(Draw2D->XMin, -60);
+    EXPECT_EQ(Draw2D->YMax, 60);
+    EXPECT_EQ(Draw2D->TransB.Y, 50);
+    EXPECT_EQ(Draw2D->DrawColor.R, 160);
+    EXPECT_EQ(Draw2D->DrawColor.G, 200);
+    EXPECT_EQ(Draw2D->Image1->Canvas().Pen.Width, 2);
+}
+
+TEST_F(PanelTest, DrawingTwiceGivesTheSamePicture) {
+    PressDraw();
+    const QImage first = Image().copy();
+    PressDraw();
+    EXPECT_TRUE(Image() == first);
+}
+
+TEST_F(PanelTest, QuarterTurnMatrixMovesTheCorners) {
+    Type(panel->EditT11, "0");
+    Type(panel->EditT12, "1");
+    Type(panel->EditT21, "-1");
+    Type(panel->EditT22, "0");
+    Type(panel->EditT31, "10");
+    Type(panel->EditT32, "5");
+    PressDraw();
+    for (const QPoint corner : {QPoint(333, 313), QPoint(83, 188), QPoint(188, 104)})
+        EXPECT_EQ(At(corner.x(), corner.y()), Lime) << corner.x() << "," << corner.y();
+    for (const QPoint corner : {QPoint(167, 292), QPoint(292, 42), QPoint(375, 146)})
+        EXPECT_EQ(At(corner.x(), corner.y()), Teal) << corner.x() << "," << corner.y();
+}
+
+TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
+    PressDraw();
+    const QImage identity = Image().copy();
+    Type(panel->EditT13, "2");
+    Type(panel->EditT23, "-7.5");
+    Type(panel->EditT33, "5");
+    PressDraw();
+    EXPECT_TRUE(Image() == identity);
+    EXPECT_EQ(Draw2D->TransA.W, 40);
+}
+
+TEST_F(PanelTest, SpacesAndTabsAroundANumberAreIgnored) {
+    PressDraw();
+    const QImage expected = Image().copy();
+    Type(panel->EditA1, "-20 ");
+    panel->EditA2->setText(QStringLiteral("\t-10\t "));
+    PressDraw();
+    EXPECT_EQ(Draw2D->A.X, -20);
+    EXPECT_EQ(Draw2D->A.Y, -10);
+    EXPECT_TRUE(Image() == expected);
+}
+
+TEST_F(PanelTest, AnEmptyFieldIsZero) {
+    Type(panel->EditC1, "");
+    PressDraw();
+    EXPECT_EQ(Draw2D->C.X, 0);
+}
+
+struct Failure {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> fields;
+    const char* message;
+    // What the surface shows afterwards.
+    bool white;
+    bool xAxis = false;
+    bool yAxisLine = false;
+    bool triangle = false;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class DrawFailure : public PanelTest, public testing::WithParamInterface<Failure> {};
+
+TEST_P(DrawFailure, EndsTheCommandWithTheBoxAndKeepsWhatWasDrawn) {
+    const Failure& f = GetParam();
+    for (const auto& [field, text] : f.fields)
+        Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromUtf8(text));
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text, QString::fromUtf8(f.message));
+    EXPECT_EQ(spy.Boxes[0].Caption, vcl::Application->Title());
+    EXPECT_EQ(IsWhite(), f.white);
+    if (!f.white) {
+        EXPECT_EQ(At(10, 250) == Red && At(42, 247) == Red, f.xAxis);
+        EXPECT_EQ(At(250, 10) == Red, f.yAxisLine);
+        EXPECT_EQ(Count(Teal) > 0, f.triangle);
+        EXPECT_EQ(Count(Lime), 0);
+    }
+    EXPECT_FALSE(vcl::Application->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DrawFailure,
+    testing::Values(
+        Failure{"EqualXEnds",
+                {{"EditX1", "10"}, {"EditX2", "10"}},
+                "Floating point division by zero.",
+                true},
+        Failure{"EqualYEnds",
+                {{"EditY1", "-3"}, {"EditY2", "-3"}},
+                "Floating point division by zero.",
+                true},
+        Failure{"ReversedX",
+                {{"EditX1", "60"}, {"EditX2", "-60"}},
+                "Floating point division by zero.",
+                false,
+                false,
+                false,
+                false},
+        Failure{"ReversedY",
+                {{"EditY1", "60"}, {"EditY2", "-60"}},
+                "Floating point division by zero.",
+                false,
+                true,
+                true,
+                false},
+        Failure{"BeyondTheDoubleRange", {{"EditB2", "1e400"}}, "Floating point overflow.", true},
+        Failure{
+            "BeyondTheExtendedRange", {{"EditT22", "1e5000"}}, "Floating point overflow.", true},
+        Failure{"VertexFarOff",
+                {{"EditA1", "1e9"}},
+                "Invalid floating point operation.",
+                false,
+                true,
+                true,
+                false},
+        Failure{"TransformedVertexFarOff",
+                {{"EditT11", "1e9"}},
+                "Invalid floating point operation.",
+                false,
+                true,
+                true,
+                true},
+        Failure{"YRangeFarFromZero",
+                {{"EditY1", "10000000"}, {"EditY2", "10000001"}},
+                "Invalid floating point operation.",
+                true},
+        Failure{"XRangeFarFromZero",
+                {{"EditX1", "10000000"}, {"EditX2", "10000001"}},
+                "Invalid floating point operation.",
+                false,
+                false,
+                false,
+                false},
+        Failure{"TickIndicesBeyond32Bits",
+                {{"EditX1", "1e12"}, {"EditX2", "1000000000001"}},
+                "Invalid floating point operation.",
+                false,
+                false,
+                false,
+                false},
+        Failure{"CommaDecimal", {{"EditT11", "1,5"}}, "'1,5' is not a valid number.", true},
+        Failure{"TrailingLetter", {{"EditA1", "1.5x"}}, "'1.5x' is not a valid number.", true},
+        Failure{"SignAlone", {{"EditY2", "-"}}, "'-' is not a valid number.", true},
+        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "'2e' is not a valid number.", true}),
+    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, FarRangesLeaveOnlyTheLineThatWasDrawn) {
+    // The x range is far from zero: the x axis is drawn, then the column of
+    // x = 0 leaves the 32-bit range and the y axis never comes.
+    Type(panel->EditX1, "10000000");
+    Type(panel->EditX2, "10000001");
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(At(10, 250), Red);
+    EXPECT_EQ(Count(Red) > 500, true); // the x axis with its ticks
+    EXPECT_NE(At(250, 10), Red);
+}
+
+TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
+    Type(panel->EditB1, "abc");
+    Type(panel->EditX1, "also bad");
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    // Fields are read in order: the vertex before the range.
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("'abc' is not a valid number."));
+    EXPECT_EQ(panel->focusWidget(), panel->EditB1);
+    EXPECT_EQ(panel->EditB1->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(Draw2D->A.X, -20);
+    EXPECT_EQ(Draw2D->B.X, 0);
+}
+
+TEST_F(PanelTest, AfterAnErrorTheNextDrawWorks) {
+    Type(panel->EditX1, "10");
+    Type(panel->EditX2, "10");
+    ErrorBoxSpy spy;
+    PressDraw();
+    EXPECT_TRUE(IsWhite());
+    Type(panel->EditX1, "-60");
+    Type(panel->EditX2, "60");
+    PressDraw();
+    EXPECT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(At(375, 146), Lime);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTest>
+
+#include "ControlPanel.h"
+#include "ErrorBoxSpy.h"
+#include "Graph2d_2005.h"
+
+// The program as start-up leaves it: the panel and the plot window.
+class PanelTest : public testing::Test {
+protected:
+    PanelTest() {
+        vcl::Application->CreateForm(Control_Panel);
+        panel = Control_Panel;
+    }
+    ~PanelTest() override {
+        delete Control_Panel;
+        delete Draw2D;
+        Control_Panel = nullptr;
+        Draw2D = nullptr;
+    }
+
+    void Type(vcl::TEdit* field, const QString& text) {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    void PressDraw() { QTest::mouseClick(panel->Start_Button, Qt::LeftButton); }
+
+    const QImage& Image() const { return Draw2D->Image1->Bitmap().Image(); }
+    QColor At(int x, int y) const { return Image().pixelColor(x, y); }
+    int Count(QColor colour) const {
+        int n = 0;
+        for (int y = 0; y < Image().height(); ++y)
+            for (int x = 0; x < Image().width(); ++x)
+                n += At(x, y) == colour;
+        return n;
+    }
+    bool IsWhite() const { return Count(Qt::white) == Image().width() * Image().height(); }
+
+    TControl_Panel* panel = nullptr;
+};
