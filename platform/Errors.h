@@ -9,7 +9,14 @@ namespace vcl {
 // The message is shown as it stands, with a period added by the box.
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message), m_message(message) {}
+
+    // The whole message; what() stops at an embedded NUL, which typed text may hold.
+    const std::string& Message() const { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // The three unmasked floating-point errors.

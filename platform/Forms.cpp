@@ -106,8 +106,8 @@ void TApplication::created(TForm* form) {
     Dispatch(form->OnCreate, form);
     if (!m_mainForm)
         m_mainForm = form;
-    if (form->m_designVisible)
-        form->show();
+    form->show();
+    form->activateWindow();
 }
 
 void TApplication::forget(TForm* form) {
@@ -158,7 +158,10 @@ QString TApplication::ErrorBoxText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    m_errorBox(m_title, ErrorBoxText(QString::fromUtf8(error.what())));
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    const QString message =
+        own ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
+    m_errorBox(m_title, ErrorBoxText(message));
 }
 
 ErrorBox TApplication::SetErrorBox(ErrorBox box) {

@@ -46,10 +46,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-
-private:
-    friend class TApplication;
-    bool m_designVisible = true;
 };
 
 using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
@@ -64,8 +60,8 @@ public:
     void Initialize() {}
 
     // Creates a form, stores it in reference, runs its OnCreate and shows it
-    // when its design says visible. The first form whose creation completes
-    // is the main form.
+    // (every design here is visible); the form shown last is the active one.
+    // The first form whose creation completes is the main form.
     template <class Form> void CreateForm(Form*& reference) {
         auto* form = new Form();
         reference = form;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vcl {
 
@@ -84,9 +85,12 @@ QSize TCanvas::TextExtent(const QString& text) const {
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
     const QSize extent = TextExtent(text);
-    const QRect box(QPoint(x, y), extent);
-    if (!box.intersects(m_image.rect()))
+    // In 64 bits: a box near the 32-bit limits must not wrap round.
+    const std::int64_t right = std::int64_t{x} + extent.width();
+    const std::int64_t bottom = std::int64_t{y} + extent.height();
+    if (x >= m_image.width() || y >= m_image.height() || right <= 0 || bottom <= 0)
         return;
+    const QRect box(QPoint(x, y), extent);
     QPainter painter(&m_image);
     Prepare(painter);
     painter.fillRect(box, ToQColor(Brush.Color));

@@ -1,6 +1,8 @@
 #include "Graph2d_2005.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "AxisTicks.h"
 #include "Conversion.h"
@@ -27,6 +29,13 @@ bool DigitsAreTabular(const vcl::TCanvas& canvas) {
             return false;
     }
     return true;
+}
+
+// value + by, kept inside the 32-bit range: a position that near the limit is
+// far off the surface either way, and must not wrap round onto it.
+int Moved(int value, int by) {
+    const std::int64_t moved = static_cast<std::int64_t>(value) + by;
+    return static_cast<int>(std::clamp<std::int64_t>(moved, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -161,15 +170,15 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
         if (axis == Axis::X) {
             const int px = PixelX(v);
             const int py = PixelY(Pos);
-            canvas.MoveTo(px, py - 3);
-            canvas.LineTo(px, py + 3);
-            canvas.TextOut(px + 3, py + 5, Label(k));
+            canvas.MoveTo(px, Moved(py, -3));
+            canvas.LineTo(px, Moved(py, 3));
+            canvas.TextOut(Moved(px, 3), Moved(py, 5), Label(k));
         } else {
             const int py = PixelY(v);
             const int px = PixelX(Pos);
-            canvas.MoveTo(px - 3, py);
-            canvas.LineTo(px + 3, py);
-            canvas.TextOut(px - 25, py - 15, Label(k));
+            canvas.MoveTo(Moved(px, -3), py);
+            canvas.LineTo(Moved(px, 3), py);
+            canvas.TextOut(Moved(px, -25), Moved(py, -15), Label(k));
         }
         if (k >= ticks.Last)
             break;
@@ -178,12 +187,12 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
 
     const QString exponent = Label(step.Exponent);
     if (axis == Axis::X) {
-        canvas.TextOut(PixelX(Max) - 40, PixelY(Pos) + 5, QStringLiteral("*10"));
-        canvas.TextOut(PixelX(Max) - 20, PixelY(Pos) + 1, exponent);
+        canvas.TextOut(Moved(PixelX(Max), -40), Moved(PixelY(Pos), 5), QStringLiteral("*10"));
+        canvas.TextOut(Moved(PixelX(Max), -20), Moved(PixelY(Pos), 1), exponent);
     } else {
-        canvas.TextOut(PixelX(Pos) + 5, PixelY(Max) + 10, QStringLiteral("    "));
-        canvas.TextOut(PixelX(Pos) + 5, PixelY(Max) + 10, QStringLiteral("*10"));
-        canvas.TextOut(PixelX(Pos) + 25, PixelY(Max) + 3, exponent);
+        canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("    "));
+        canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("*10"));
+        canvas.TextOut(Moved(PixelX(Pos), 25), Moved(PixelY(Max), 3), exponent);
     }
 }
 

@@ -31,6 +31,26 @@ protected:
     void PressDraw() { ClickPanel(13 + 29, 7 + 13); }
     void PressExit() { ClickPanel(78 + 29, 7 + 13); }
 
+    // Painting lags behind the events that cause it: wait for what should show.
+    template <class Predicate> bool Eventually(Predicate shows) {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!shows()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            x.Settle();
+        }
+        return true;
+    }
+    bool PlotIsWhite() {
+        return Eventually([&] { return AllWhite(x.Capture(plot)); });
+    }
+    bool PlotShows(int px, int py, Pixel colour) {
+        return Eventually([&] {
+            const auto image = x.Capture(plot);
+            return image.size() == 500u * 500u && At(image, px, py) == colour;
+        });
+    }
+
     Pixel At(const std::vector<Pixel>& image, int px, int py) { return image[py * 500 + px]; }
     bool AllWhite(const std::vector<Pixel>& image) {
         for (const Pixel& p : image)
@@ -50,7 +70,7 @@ TEST_F(EndToEnd, StartsWithAWhitePlotAtItsPlaceAndThePanel) {
     EXPECT_EQ(g.y, 40);
     EXPECT_EQ(g.width, 500);
     EXPECT_EQ(g.height, 500);
-    EXPECT_TRUE(AllWhite(x.Capture(plot)));
+    EXPECT_TRUE(PlotIsWhite());
     EXPECT_FALSE(x.FindWindow("2D - Curves", 100ms));
 }
 
@@ -70,8 +90,8 @@ TEST_F(EndToEnd, ClosingThePanelLeavesThePlotUntilItIsClosed) {
 
 TEST_F(EndToEnd, DrawShowsTheDefaultPicture) {
     PressDraw();
+    ASSERT_TRUE(PlotShows(375, 146, Lime));
     const auto image = x.Capture(plot);
-    ASSERT_EQ(image.size(), 500u * 500u);
     EXPECT_TRUE(At(image, 10, 250) == Red);
     EXPECT_TRUE(At(image, 250, 490) == Red);
     EXPECT_TRUE(At(image, 42, 247) == Red);
@@ -80,12 +100,11 @@ TEST_F(EndToEnd, DrawShowsTheDefaultPicture) {
 }
 
 TEST_F(EndToEnd, TypedTextWithATrailingSpaceIsTheNumber) {
-    PressDraw();
-    const auto expected = x.Capture(plot);
     RetypeField(46 + 20, 117 + 10, "-20 "); // EditA1
     PressDraw();
+    // Vertex A at x = −20 is the corner at column 167; read as 20 it would be at 333.
+    EXPECT_TRUE(PlotShows(167, 292, Lime));
     EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
-    EXPECT_TRUE(x.Capture(plot) == expected);
 }
 
 TEST_F(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
@@ -95,11 +114,11 @@ TEST_F(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
     ASSERT_TRUE(x.FindWindow("linear-transform")) << "no error box";
     x.Key("Return");
     EXPECT_FALSE(x.FindWindow("linear-transform", 300ms));
-    EXPECT_TRUE(AllWhite(x.Capture(plot)));
+    EXPECT_TRUE(PlotIsWhite());
     RetypeField(208 + 20, 33 + 10, "-60");
     RetypeField(260 + 20, 33 + 10, "60");
     PressDraw();
-    EXPECT_TRUE(At(x.Capture(plot), 375, 146) == Lime);
+    EXPECT_TRUE(PlotShows(375, 146, Lime));
     EXPECT_TRUE(x.Running());
 }
 
@@ -108,7 +127,7 @@ TEST_F(EndToEnd, ACommaShowsTheBox) {
     PressDraw();
     ASSERT_TRUE(x.FindWindow("linear-transform")) << "no error box";
     x.Key("Return");
-    EXPECT_TRUE(AllWhite(x.Capture(plot)));
+    EXPECT_TRUE(PlotIsWhite());
 }
 
 } // namespace

@@ -71,6 +71,16 @@ TEST(Dispatch, ConversionErrorsUseTheSameBox) {
     EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("'x' is not a valid number."));
 }
 
+TEST(Dispatch, AMessageHoldingANulIsShownWhole) {
+    ErrorBoxSpy spy;
+    const char raw[] = "'a\0b' is not a valid number";
+    const std::string typed(raw, sizeof raw - 1);
+    vcl::Dispatch([&](vcl::TObject*) { throw vcl::EConvertError(typed); }, nullptr);
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text.size(), static_cast<qsizetype>(typed.size() + 1));
+    EXPECT_TRUE(spy.Boxes[0].Text.endsWith(QStringLiteral("' is not a valid number.")));
+}
+
 TEST(Dispatch, AHandlerThatSucceedsShowsNothing) {
     ErrorBoxSpy spy;
     int runs = 0;

@@ -78,6 +78,17 @@ TEST_F(PlotTest, IndicesBeyondThirtyTwoBitsStopRightAfterTheLine) {
     EXPECT_EQ(Count(Red), 500);
 }
 
+TEST_F(PlotTest, AnAxisAtTheLastRowThereIsStaysOffTheSurface) {
+    // Row 2^31 − 1: the tick ends and labels beyond it must not wrap round.
+    plot->SetScale(-60, 60, 2147483147.0, 2147483647.0);
+    ASSERT_EQ(plot->PixelY(0), 2147483647);
+    plot->DrawXAxis(-60, 60, 0, 255, 0, 0);
+    plot->SetScale(-2147483647.0, -2147483147.0, -60, 60);
+    ASSERT_EQ(plot->PixelX(0), 2147483647);
+    plot->DrawYAxis(-60, 60, 0, 255, 0, 0);
+    EXPECT_TRUE(IsWhite());
+}
+
 TEST_F(PlotTest, AnAxisOffTheSurfaceLeavesItWhite) {
     plot->SetScale(-60, 60, 10, 50);
     plot->DrawXAxis(-60, 60, 0, 255, 0, 0);

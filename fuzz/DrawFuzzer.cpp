@@ -1,0 +1,79 @@
+// Runs the Draw command on fuzzed field texts: the input is split at newlines
+// into the 19 fields, in the order the command reads them. Whatever the texts,
+// the command either draws or ends with one of the known error boxes, and
+// leaves the program as it found it.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ControlPanel.h"
+#include "Forms.h"
+#include "Graph2d_2005.h"
+
+namespace {
+
+QString lastBox;
+int boxes = 0;
+
+bool KnownMessage(const QString& text) {
+    static const QString known[] = {
+        QStringLiteral("Floating point division by zero."),
+        QStringLiteral("Floating point overflow."),
+        QStringLiteral("Invalid floating point operation."),
+    };
+    for (const QString& message : known)
+        if (text == message)
+            return true;
+    return text.startsWith(QLatin1Char('\'')) &&
+           text.endsWith(QStringLiteral("' is not a valid number."));
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s (box: %s)\n", what, qPrintable(lastBox));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static vcl::TApplication application(*argc, *argv);
+    application.SetErrorBox([](const QString&, const QString& text) {
+        lastBox = text;
+        ++boxes;
+    });
+    vcl::Application->CreateForm(Control_Panel);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vcl::TEdit* const fields[19] = {
+        Control_Panel->EditA1,  Control_Panel->EditA2,  Control_Panel->EditB1,
+        Control_Panel->EditB2,  Control_Panel->EditC1,  Control_Panel->EditC2,
+        Control_Panel->EditX1,  Control_Panel->EditX2,  Control_Panel->EditY1,
+        Control_Panel->EditY2,  Control_Panel->EditT11, Control_Panel->EditT12,
+        Control_Panel->EditT13, Control_Panel->EditT21, Control_Panel->EditT22,
+        Control_Panel->EditT23, Control_Panel->EditT31, Control_Panel->EditT32,
+        Control_Panel->EditT33};
+    const QList<QByteArray> texts =
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n');
+    for (int i = 0; i < 19; ++i)
+        fields[i]->SetText(i < texts.size() ? QString::fromLatin1(texts[i]) : QString());
+
+    const int before = boxes;
+    vcl::Dispatch([](vcl::TObject* sender) { Control_Panel->Triangle(sender); },
+                  Control_Panel->Start_Button);
+    if (boxes > before + 1)
+        Fail("more than one error box for one command");
+    if (boxes == before + 1 && !KnownMessage(lastBox))
+        Fail("an unexpected error message");
+    if (vcl::Application->Terminated())
+        Fail("the Draw command ended the program");
+    if (Draw2D->Image1->Bitmap().Image().size() != QSize(500, 500))
+        Fail("the surface changed its size");
+    return 0;
+}
