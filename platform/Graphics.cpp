@@ -78,17 +78,25 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     changed();
 }
 
+const QFontMetrics& TCanvas::metrics() const {
+    if (!m_metrics || !(m_metricsFont == Font.Font)) {
+        m_metricsFont = Font.Font;
+        m_metrics.emplace(Font.Font);
+    }
+    return *m_metrics;
+}
+
 QSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(Font.Font);
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    return QSize(metrics().horizontalAdvance(text), metrics().height());
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
+    // Off the image above, below or to the right needs no measuring.
+    if (x >= m_image.width() || y >= m_image.height() || std::int64_t{y} + metrics().height() <= 0)
+        return;
     const QSize extent = TextExtent(text);
-    // In 64 bits: a box near the 32-bit limits must not wrap round.
-    const std::int64_t right = std::int64_t{x} + extent.width();
-    const std::int64_t bottom = std::int64_t{y} + extent.height();
-    if (x >= m_image.width() || y >= m_image.height() || right <= 0 || bottom <= 0)
+    // In 64 bits: a box near the 32-bit limit must not wrap round.
+    if (std::int64_t{x} + extent.width() <= 0)
         return;
     const QRect box(QPoint(x, y), extent);
     QPainter painter(&m_image);
@@ -96,7 +104,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     painter.fillRect(box, ToQColor(Brush.Color));
     painter.setFont(Font.Font);
     painter.setPen(ToQColor(Font.Color));
-    painter.drawText(x, y + QFontMetrics(Font.Font).ascent(), text);
+    painter.drawText(x, y + metrics().ascent(), text);
     painter.end();
     changed();
 }

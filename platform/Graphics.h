@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vcl {
 
@@ -66,9 +68,13 @@ public:
 private:
     friend class TBitmap;
     void changed();
+    const QFontMetrics& metrics() const;
 
     QImage& m_image;
     QPoint m_penPos;
+    // Measuring text is the dearest part of a label; the font rarely changes.
+    mutable std::optional<QFontMetrics> m_metrics;
+    mutable QFont m_metricsFont;
 };
 
 enum class TPixelFormat { pf24bit };
