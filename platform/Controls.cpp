@@ -19,12 +19,6 @@ template <class Control> void Place(Control* control, const char* name, TDesign 
 
 } // namespace
 
-QFont DesignFont(int pixelHeight) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
 TButton::TButton(QWidget* parent, const char* name, TDesign design, const QString& caption)
     : QPushButton(caption, parent) {
     Place(this, name, design);

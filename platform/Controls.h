@@ -24,9 +24,6 @@ struct TDesign {
     int TabOrder = -1;
 };
 
-// The designer's font: family stand-in and pixel height.
-QFont DesignFont(int pixelHeight);
-
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const char* name, TDesign design, const QString& caption);

@@ -57,8 +57,9 @@ void TForm::SetDesignBounds(int left, int top, int width, int height) {
 
 void TForm::ApplyTabOrder() {
     std::vector<QWidget*> chain;
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->property("TabOrder").toInt() >= 0 && child->focusPolicy() & Qt::TabFocus)
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant tabOrder = child->property("TabOrder");
+        if (tabOrder.isValid() && tabOrder.toInt() >= 0 && (child->focusPolicy() & Qt::TabFocus))
             chain.push_back(child);
     }
     std::stable_sort(chain.begin(), chain.end(), [](QWidget* a, QWidget* b) {
@@ -84,7 +85,7 @@ void TForm::changeEvent(QEvent* event) {
     if (isMinimized())
         Application->minimizeOthers(this);
     else
-        Application->restoreOthers(this);
+        Application->restoreOthers();
 }
 
 TApplication::TApplication(int& argc, char** argv)
@@ -138,16 +139,16 @@ void TApplication::minimizeOthers(TForm* mainForm) {
     }
 }
 
-void TApplication::restoreOthers(TForm*) {
+void TApplication::restoreOthers() {
     const auto forms = std::exchange(m_minimizedWithMain, {});
     for (TForm* form : forms)
         form->showNormal();
 }
 
 QString TApplication::TitleFromPath(const QString& executablePath) {
-    QString name = QFileInfo(executablePath).fileName();
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size()
-                                                     : name.indexOf(QLatin1Char('.')));
+    const QString file = QFileInfo(executablePath).fileName();
+    // left() of a negative count keeps the whole name when there is no dot.
+    const QString name = file.left(file.indexOf(QLatin1Char('.')));
     return name.left(1) + name.mid(1).toLower();
 }
 

@@ -94,7 +94,7 @@ private:
     void created(TForm* form);
     void forget(TForm* form);
     void minimizeOthers(TForm* mainForm);
-    void restoreOthers(TForm* mainForm);
+    void restoreOthers();
 
     std::unique_ptr<QApplication> m_qt;
     std::vector<TForm*> m_forms;

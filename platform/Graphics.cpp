@@ -13,10 +13,9 @@ namespace {
 // Stand-in for the original 8-point sans serif at 96 pixels per inch.
 constexpr int DefaultFontPixels = 11;
 
-QPainter& Prepare(QPainter& painter) {
+void Prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    return painter;
 }
 
 } // namespace
@@ -25,8 +24,13 @@ QColor ToQColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TFont::TFont() : Font(QStringLiteral("DejaVu Sans")) {
-    Font.setPixelSize(DefaultFontPixels);
+QFont DesignFont(int pixelHeight) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+TFont::TFont() : Font(DesignFont(DefaultFontPixels)) {
     Font.setStyleStrategy(QFont::NoAntialias);
 }
 

@@ -21,6 +21,9 @@ constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 QColor ToQColor(TColor color);
 
+// The designer's sans serif at a pixel height; DejaVu Sans stands in for it.
+QFont DesignFont(int pixelHeight);
+
 class TPen {
 public:
     TColor Color = 0;
