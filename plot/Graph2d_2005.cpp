@@ -80,19 +80,17 @@ void TDraw2D::SetScale(double XMin, double XMax, double YMin, double YMax) {
     OffsetY = StoreDouble(Extended(YMax) * ScaleY);
 }
 
-long double TDraw2D::pixelValue(Axis axis, double v) const {
-    // Unchecked: the axis uses it to compare positions, PixelX/PixelY to round.
-    const long double exact = axis == Axis::X ? static_cast<long double>(ScaleX) * v + OffsetX
-                                              : OffsetY - static_cast<long double>(ScaleY) * v;
-    return std::nearbyint(exact);
+Extended TDraw2D::pixelExact(Axis axis, double v) const {
+    return axis == Axis::X ? Extended(ScaleX) * v + OffsetX
+                           : Extended(OffsetY) - Extended(ScaleY) * v;
 }
 
 int TDraw2D::PixelX(double X) {
-    return vcl::Round(Extended(ScaleX) * X + OffsetX);
+    return vcl::Round(pixelExact(Axis::X, X));
 }
 
 int TDraw2D::PixelY(double Y) {
-    return vcl::Round(Extended(OffsetY) - Extended(ScaleY) * Y);
+    return vcl::Round(pixelExact(Axis::Y, Y));
 }
 
 void TDraw2D::DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, std::uint8_t B) {
@@ -104,22 +102,12 @@ void TDraw2D::DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, 
 
 void TDraw2D::DrawXAxisLine(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
                             std::uint8_t B) {
-    TPoint3 P, Q;
-    P.X = XMin;
-    P.Y = Y;
-    Q.X = XMax;
-    Q.Y = Y;
-    DrawSegment(P, Q, R, G, B);
+    DrawSegment({XMin, Y}, {XMax, Y}, R, G, B);
 }
 
 void TDraw2D::DrawYAxisLine(double YMin, double YMax, double X, std::uint8_t R, std::uint8_t G,
                             std::uint8_t B) {
-    TPoint3 P, Q;
-    P.X = X;
-    P.Y = YMin;
-    Q.X = X;
-    Q.Y = YMax;
-    DrawSegment(P, Q, R, G, B);
+    DrawSegment({X, YMin}, {X, YMax}, R, G, B);
 }
 
 void TDraw2D::DrawXAxis(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
@@ -153,12 +141,16 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
     std::int32_t k = ticks.First;
     for (;;) {
         if (collapse) {
-            const long double here = pixelValue(axis, axis::TickValue(k, step.Value));
+            // Rounded but unchecked: a run off the 32-bit range raises when it is drawn.
+            const auto pixel = [&](std::int32_t j) {
+                return std::nearbyint(pixelExact(axis, axis::TickValue(j, step.Value)).value());
+            };
+            const long double here = pixel(k);
             std::int32_t low = k;
             std::int32_t high = std::min(ticks.Last, axis::LastOfSameLength(k));
             while (low < high) {
                 const std::int32_t mid = low + (high - low + 1) / 2;
-                if (pixelValue(axis, axis::TickValue(mid, step.Value)) == here)
+                if (pixel(mid) == here)
                     low = mid;
                 else
                     high = mid - 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Errors.h"
+#include "Extended.h"
 #include "Forms.h"
 
 // A point in homogeneous coordinates; X and Y are world coordinates.
@@ -85,7 +86,8 @@ private:
     enum class Axis { X, Y };
     void drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R, std::uint8_t G,
                   std::uint8_t B);
-    long double pixelValue(Axis axis, double v) const;
+    // ScaleX·v + OffsetX or OffsetY − ScaleY·v, before rounding.
+    vcl::Extended pixelExact(Axis axis, double v) const;
 };
 
 extern TDraw2D* Draw2D;

@@ -9,6 +9,7 @@
 #include "ControlPanel.h"
 #include "ErrorBoxSpy.h"
 #include "Graph2d_2005.h"
+#include "Surface.h"
 
 // The program as start-up leaves it: the panel and the plot window.
 class PanelTest : public testing::Test {
@@ -32,14 +33,8 @@ protected:
 
     const QImage& Image() const { return Draw2D->Image1->Bitmap().Image(); }
     QColor At(int x, int y) const { return Image().pixelColor(x, y); }
-    int Count(QColor colour) const {
-        int n = 0;
-        for (int y = 0; y < Image().height(); ++y)
-            for (int x = 0; x < Image().width(); ++x)
-                n += At(x, y) == colour;
-        return n;
-    }
-    bool IsWhite() const { return Count(Qt::white) == Image().width() * Image().height(); }
+    int Count(QColor colour) const { return CountColour(Image(), colour); }
+    bool IsWhite() const { return IsAllWhite(Image()); }
 
     TControl_Panel* panel = nullptr;
 };
