@@ -1,44 +1,52 @@
 #!/bin/bash
-# Builds the Debian package from a build tree and checks what installing it
-# would put on a user's system.
-# Usage: check-deb.sh CPACK BUILD_DIR SOURCE_DIR VERSION BINARY
+# Builds the Debian package from a build tree into OUT_DIR and checks what
+# installing it would put on a user's system.
+# Usage: check-deb.sh CPACK BUILD_DIR OUT_DIR SOURCE_DIR VERSION APP_ID BINARY
 set -euo pipefail
 
 cpack=$1
 build_dir=$2
-source_dir=$3
-version=$4
-binary=$5
+out_dir=$3
+source_dir=$4
+version=$5
+app_id=$6
+binary=$7
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps file readelf; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps file readelf appstreamcli; do
     # Without dpkg-shlibdeps CPack still succeeds, only with no Qt dependencies.
-    command -v "$tool" >/dev/null || fail "$tool not found (apt-get install dpkg-dev file binutils)"
+    command -v "$tool" >/dev/null || fail "$tool not found (scripts/deps test installs it)"
 done
 [[ -x $binary ]] || fail "$binary is not built"
 
-scratch=$(mktemp -d "$build_dir/package-test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-
-"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+rm -rf "$out_dir"
+mkdir -p "$out_dir"
+"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 ||
     {
-        cat "$scratch/cpack.log" >&2
+        cat "$out_dir/cpack.log" >&2
         fail "cpack failed"
     }
+# CPack's staging tree; only the package is wanted.
+rm -rf "$out_dir/_CPack_Packages"
 
 arch=$(dpkg --print-architecture)
-deb=$scratch/out/linear-transform_${version}_${arch}.deb
-[[ -f $deb ]] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
+debs=("$out_dir"/*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made: $(ls "$out_dir")"
+deb=${debs[0]}
 
 field() { dpkg-deb --field "$deb" "$1"; }
+package_version=$(field Version)
+[[ $(basename "$deb") == "linear-transform_${package_version}_${arch}.deb" ]] ||
+    fail "the package is named $(basename "$deb")"
 [[ $(field Package) == linear-transform ]] || fail "Package is '$(field Package)'"
-[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)'"
+[[ $package_version == "$version"-* ]] || fail "Version '$package_version' is not $version-<revision>"
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture is '$(field Architecture)'"
-[[ -n $(field Maintainer) ]] || fail "no Maintainer"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+    fail "Maintainer '$(field Maintainer)' is not a name with an address"
 [[ -n $(field Section) ]] || fail "no Section"
 [[ -n $(field Description) ]] || fail "no Description"
 
@@ -55,9 +63,14 @@ echo "$listing"
 files=$(awk '$1 !~ /^d/ { print $1, $2, $6 }' <<<"$listing" | sort)
 expected=$(
     sort <<EOF
--rw-r--r-- root/root ./usr/share/applications/linear-transform.desktop
--rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/linear-transform.svg
 -rwxr-xr-x root/root ./usr/bin/linear-transform
+-rw-r--r-- root/root ./usr/share/applications/$app_id.desktop
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+-rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml
+-rw-r--r-- root/root ./usr/share/man/man1/linear-transform.1.gz
+-rw-r--r-- root/root ./usr/share/doc/linear-transform/copyright
+-rw-r--r-- root/root ./usr/share/doc/linear-transform/changelog.Debian.gz
+-rw-r--r-- root/root ./usr/share/lintian/overrides/linear-transform
 EOF
 )
 [[ $files == "$expected" ]] || fail "files in the package differ:
@@ -66,8 +79,9 @@ if awk '$1 ~ /^d/ && $2 != "root/root"' <<<"$listing" | grep -q .; then
     fail "a directory not owned by root"
 fi
 
-root=$scratch/root
+root=$out_dir/root
 dpkg-deb --extract "$deb" "$root"
+trap 'rm -rf "$root"' EXIT
 
 program=$root/usr/bin/linear-transform
 description=$(file --brief "$program")
@@ -77,9 +91,8 @@ if readelf --dynamic "$program" | grep -E 'RPATH|RUNPATH'; then
     fail "usr/bin/linear-transform searches libraries outside the system's paths"
 fi
 
-entry=$root/usr/share/applications/linear-transform.desktop
-icon=$root/usr/share/icons/hicolor/scalable/apps/linear-transform.svg
-cmp "$source_dir/packaging/linear-transform.desktop" "$entry" || fail "desktop entry differs"
+entry=$root/usr/share/applications/$app_id.desktop
+icon=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
 cmp "$source_dir/packaging/linear-transform.svg" "$icon" || fail "icon differs"
 
 # The menu entry must start the packaged program and find the packaged icon.
@@ -89,4 +102,15 @@ read -r command _ <<<"${exec_line#Exec=}"
 icon_line=$(grep -m1 '^Icon=' "$entry")
 [[ ${icon_line#Icon=}.svg == "$(basename "$icon")" ]] || fail "$icon_line does not name the icon"
 
-echo "package OK: $(basename "$deb")"
+# The metadata, the entry it launches and the icon, as a software centre finds them.
+appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
+
+# The newest changelog entry is this version, and the package names its licence.
+changelog_version=$(gzip -dc "$root/usr/share/doc/linear-transform/changelog.Debian.gz" |
+    sed -n '1s/^linear-transform (\([^)]*\)).*/\1/p')
+[[ $changelog_version == "$package_version" ]] ||
+    fail "changelog.Debian.gz starts at '$changelog_version', the package is $package_version"
+grep -qx 'License: Expat' "$root/usr/share/doc/linear-transform/copyright" ||
+    fail "copyright names no Expat (MIT) licence"
+
+echo "package OK: $deb"
