@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -18,7 +20,71 @@ void Prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+// A ratio of integers with a positive denominator, compared exactly.
+struct Ratio {
+    std::int64_t Num;
+    std::int64_t Den;
+};
+
+__extension__ using Int128 = __int128;
+
+bool operator<(Ratio a, Ratio b) {
+    return Int128{a.Num} * b.Den < Int128{b.Num} * a.Den;
+}
+
+// from + t·delta as the double nearest to it. The exact value is far smaller
+// than its parts can be, so the whole part is split off in integers first.
+double PointOnSegment(std::int64_t from, std::int64_t delta, Ratio t) {
+    const Int128 scaled = Int128{from} * t.Den + Int128{t.Num} * delta;
+    Int128 whole = scaled / t.Den;
+    Int128 rest = scaled % t.Den;
+    if (rest < 0) {
+        --whole;
+        rest += t.Den;
+    }
+    return static_cast<double>(whole) +
+           static_cast<double>(static_cast<std::int64_t>(rest)) / static_cast<double>(t.Den);
+}
+
 } // namespace
+
+std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box) {
+    if (from == to) {
+        const bool inside = from.x() >= box.Left && from.x() <= box.Right && from.y() >= box.Top &&
+                            from.y() <= box.Bottom;
+        return inside ? std::optional<QLineF>(QLineF(from, to)) : std::nullopt;
+    }
+    // Liang–Barsky with exact parameters: the part of from + t·(to − from),
+    // 0 ≤ t ≤ 1, that lies inside the box.
+    const std::int64_t x0 = from.x();
+    const std::int64_t y0 = from.y();
+    const std::int64_t dx = std::int64_t{to.x()} - x0;
+    const std::int64_t dy = std::int64_t{to.y()} - y0;
+    Ratio enter{0, 1};
+    Ratio leave{1, 1};
+    const auto narrow = [&](std::int64_t start, std::int64_t delta, std::int64_t low,
+                            std::int64_t high) {
+        if (delta == 0)
+            return start >= low && start <= high;
+        Ratio a{low - start, delta};
+        Ratio b{high - start, delta};
+        if (delta < 0) {
+            a = {start - low, -delta};
+            b = {start - high, -delta};
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        return !(leave < enter);
+    };
+    if (!narrow(x0, dx, box.Left, box.Right) || !narrow(y0, dy, box.Top, box.Bottom))
+        return std::nullopt;
+    if (enter.Num == 0 && leave.Num == leave.Den)
+        return QLineF(from, to);
+    const QPointF a(PointOnSegment(x0, dx, enter), PointOnSegment(y0, dy, enter));
+    const QPointF b(PointOnSegment(x0, dx, leave), PointOnSegment(y0, dy, leave));
+    return QLineF(a, b);
+}
 
 QColor ToQColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -44,15 +110,16 @@ void TCanvas::LineTo(int x, int y) {
     const QPoint from = m_penPos;
     const QPoint to(x, y);
     m_penPos = to;
+    if (m_image.isNull())
+        return;
 
-    // A line wholly beyond one edge cannot touch the image; skipping it also
-    // keeps coordinates near the 32-bit limits away from the rasteriser.
-    const int reach = Pen.Width + 1;
-    const bool beyond = (std::max(from.x(), to.x()) < -reach) ||
-                        (std::min(from.x(), to.x()) > m_image.width() + reach) ||
-                        (std::max(from.y(), to.y()) < -reach) ||
-                        (std::min(from.y(), to.y()) > m_image.height() + reach);
-    if (beyond || m_image.isNull())
+    // Qt's stroker loses accuracy with ends far off the image, so it only
+    // gets the part that can reach the image, with a margin wide enough that
+    // the pen and its caps at a cut end stay out of sight.
+    const std::int64_t margin = std::int64_t{std::max(Pen.Width, 1)} + 2;
+    const std::optional<QLineF> visible = ClipSegment(
+        from, to, {-margin, -margin, m_image.width() - 1 + margin, m_image.height() - 1 + margin});
+    if (!visible)
         return;
 
     QPainter painter(&m_image);
@@ -60,7 +127,7 @@ void TCanvas::LineTo(int x, int y) {
     // Round caps include both end points, as the tick marks need.
     painter.setPen(
         QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(QLineF(from, to));
+    painter.drawLine(*visible);
     painter.end();
     changed();
 }

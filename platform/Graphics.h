@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPoint>
 #include <QString>
 
@@ -23,6 +24,20 @@ QColor ToQColor(TColor color);
 
 // The designer's sans serif at a pixel height; DejaVu Sans stands in for it.
 QFont DesignFont(int pixelHeight);
+
+// A box of whole pixel positions, edges included; 64 bits so that a margin
+// beyond the 32-bit range still fits.
+struct ClipBox {
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+};
+
+// The part of the segment from → to inside the box, computed exactly; its
+// ends lie on the true line, within 1e-12 pixels. The segment itself when
+// it lies wholly inside, nothing when no part does. Equal ends stay a point.
+std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box);
 
 class TPen {
 public:
@@ -57,7 +72,8 @@ public:
 
     void MoveTo(int x, int y);
     // A line from the current position to (x, y), both ends included; (x, y)
-    // becomes the current position. Parts off the image are clipped.
+    // becomes the current position. Ends may lie anywhere in the 32-bit
+    // range: the part on the image is where the true line runs.
     void LineTo(int x, int y);
     // Interior [x1, x2) × [y1, y2) filled with the brush, outlined with the pen.
     void Rectangle(int x1, int y1, int x2, int y2);
