@@ -1,10 +1,13 @@
 #include "Graphics.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -90,9 +93,34 @@ QColor ToQColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+namespace {
+
+QString DesignFamily() {
+    static const QString family = [] {
+        const QString path =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   QStringLiteral("fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const QStringList families =
+            path.isEmpty()
+                ? QStringList()
+                : QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        if (!families.isEmpty())
+            return families.first();
+        std::fputs("linear-transform: fonts/truetype/dejavu/DejaVuSans.ttf not found in the data "
+                   "directories; using the face fontconfig gives for \"DejaVu Sans\"\n",
+                   stderr);
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
+
+} // namespace
+
 QFont DesignFont(int pixelHeight) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(DesignFamily());
     font.setPixelSize(pixelHeight);
+    // Vertical hinting only, as a default desktop has it, whatever fontconfig says.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -149,33 +177,98 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     changed();
 }
 
-const QFontMetrics& TCanvas::metrics() const {
-    if (!m_metrics || !(m_metricsFont == Font.Font)) {
-        m_metricsFont = Font.Font;
-        m_metrics.emplace(Font.Font);
+TCanvas::Typeface& TCanvas::typeface() const {
+    if (!m_typeface || !(m_typeface->Font == Font.Font)) {
+        const QFontMetrics metrics(Font.Font);
+        m_typeface = Typeface{
+            Font.Font, QRawFont::fromFont(Font.Font), metrics.ascent(), metrics.height(), {}};
     }
-    return *m_metrics;
+    return *m_typeface;
+}
+
+TCanvas::Cell TCanvas::cell(Typeface& face, quint32 glyph) const {
+    const auto known = face.Cells.constFind(glyph);
+    if (known != face.Cells.constEnd())
+        return *known;
+    const QList<QPointF> advances = face.Raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+    const int advance = advances.isEmpty() ? 0 : qRound(advances.first().x());
+
+    // Where the glyph's ink really falls, drawn alone with room on every side.
+    const int room = face.Height + 2;
+    QImage scratch(advance + 2 * room, face.Height + 2 * room, QImage::Format_RGB888);
+    scratch.fill(Qt::white);
+    QGlyphRun run;
+    run.setRawFont(face.Raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    QPainter painter(&scratch);
+    Prepare(painter);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(QPointF(room, room + face.Ascent), run);
+    painter.end();
+    int left = scratch.width();
+    int right = -1;
+    for (int y = 0; y < scratch.height(); ++y) {
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (scratch.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x - room);
+                right = std::max(right, x - room);
+            }
+        }
+    }
+    // A glyph reaching left of its origin or past its advance gets a wider
+    // cell, so that a label's box holds every pixel of its glyphs.
+    Cell result{0, advance};
+    if (right >= 0 && right >= left) {
+        result.Offset = std::max(0, -left);
+        result.Width = result.Offset + std::max(advance, right + 1);
+    }
+    face.Cells.insert(glyph, result);
+    return result;
+}
+
+QGlyphRun TCanvas::layOut(const QString& text, int& width) const {
+    Typeface& face = typeface();
+    const QList<quint32> glyphs = face.Raw.glyphIndexesForString(text);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    width = 0;
+    for (const quint32 glyph : glyphs) {
+        const Cell c = cell(face, glyph);
+        positions.append(QPointF(width + c.Offset, 0));
+        width += c.Width;
+    }
+    QGlyphRun run;
+    run.setRawFont(face.Raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-    return QSize(metrics().horizontalAdvance(text), metrics().height());
+    int width = 0;
+    layOut(text, width);
+    return QSize(width, typeface().Height);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-    // Off the image above, below or to the right needs no measuring.
-    if (x >= m_image.width() || y >= m_image.height() || std::int64_t{y} + metrics().height() <= 0)
+    const Typeface& face = typeface();
+    // Off the image above, below or to the right needs no laying out.
+    if (x >= m_image.width() || y >= m_image.height() || std::int64_t{y} + face.Height <= 0)
         return;
-    const QSize extent = TextExtent(text);
+    int width = 0;
+    const QGlyphRun run = layOut(text, width);
     // In 64 bits: a box near the 32-bit limit must not wrap round.
-    if (std::int64_t{x} + extent.width() <= 0)
+    if (std::int64_t{x} + width <= 0)
         return;
-    const QRect box(QPoint(x, y), extent);
+    const QRect box(x, y, width, face.Height);
     QPainter painter(&m_image);
     Prepare(painter);
     painter.fillRect(box, ToQColor(Brush.Color));
-    painter.setFont(Font.Font);
+    // Ink above the ascent or below the descent would leave the box.
+    painter.setClipRect(box);
     painter.setPen(ToQColor(Font.Color));
-    painter.drawText(x, y + metrics().ascent(), text);
+    painter.drawGlyphRun(QPointF(x, y + face.Ascent), run);
     painter.end();
     changed();
 }

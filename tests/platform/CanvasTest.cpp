@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -283,6 +285,41 @@ TEST_F(CanvasTest, LabelInkNeverLeavesItsBox) {
         const QRect box(QPoint(5, 5), canvas.TextExtent(QString::fromLatin1(text)));
         EXPECT_TRUE(box.contains(Ink())) << text;
     }
+}
+
+TEST_F(CanvasTest, AGlyphReachingPastItsAdvanceGetsACellWideEnoughForItsInk) {
+    // Slanted digits lean past their advance; their cells grow instead of
+    // the ink being cut at the box.
+    QFont slanted(QStringLiteral("Nimbus Sans"));
+    slanted.setStyle(QFont::StyleItalic);
+    slanted.setPixelSize(11);
+    slanted.setStyleStrategy(QFont::NoAntialias);
+    canvas.Font.Font = slanted;
+    canvas.Font.Color = RGBColor(0, 0, 0);
+    const QString seven = QStringLiteral("7");
+    EXPECT_GT(canvas.TextExtent(seven).width(), QFontMetrics(slanted).horizontalAdvance(seven));
+    EXPECT_EQ(canvas.TextExtent(QStringLiteral("77")).width(),
+              2 * canvas.TextExtent(seven).width());
+    canvas.TextOut(20, 20, seven);
+    const QRect box(QPoint(20, 20), canvas.TextExtent(seven));
+    EXPECT_TRUE(box.contains(Ink()));
+    // All of the glyph: as many pixels as Qt draws for it unclipped.
+    QImage alone(60, 60, QImage::Format_RGB888);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(slanted);
+    painter.drawText(20, 40, seven);
+    painter.end();
+    int inkAlone = 0;
+    int inkDrawn = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            inkAlone += alone.pixelColor(x, y) != Qt::white;
+            inkDrawn += At(x, y) == QColor(0, 0, 0);
+        }
+    }
+    EXPECT_EQ(inkDrawn, inkAlone);
 }
 
 TEST_F(CanvasTest, TheDefaultFontIsElevenPixelsHigh) {
