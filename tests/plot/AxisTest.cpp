@@ -162,6 +162,23 @@ void ExpectSkippingChangesNoPixel(TDraw2D* plot, const QImage& image, const std:
     }
 }
 
+TEST_F(PlotTest, LabelFaceIsTheOneTheMachineGives) {
+    // DejaVu Sans from its file, unless the test configures another face.
+    const QString expected = qEnvironmentVariableIsSet("LT_LABEL_FAMILY")
+                                 ? qEnvironmentVariable("LT_LABEL_FAMILY")
+                                 : QStringLiteral("DejaVu Sans");
+    const vcl::TCanvas& canvas = plot->Image1->Canvas();
+    EXPECT_TRUE(QFontInfo(canvas.Font.Font).family().startsWith(expected))
+        << QFontInfo(canvas.Font.Font).family().toStdString();
+    if (expected != QStringLiteral("DejaVu Sans"))
+        return;
+    // Its digits are equally wide, so a run of ticks on one pixel draws one label.
+    for (const char digit : std::string("123456789"))
+        EXPECT_EQ(canvas.TextExtent(QString(QLatin1Char(digit))).width(),
+                  canvas.TextExtent(QStringLiteral("0")).width())
+            << digit;
+}
+
 TEST_F(PlotTest, DenseTicksGiveTheSamePixelsAsDrawingEveryOne) {
     ExpectSkippingChangesNoPixel(plot, Image(), "the design font");
 }
@@ -172,6 +189,10 @@ struct LabelFace {
     const char* Family;
     QFont::Style Style;
 };
+
+void PrintTo(const LabelFace& face, std::ostream* out) {
+    *out << face.Family;
+}
 
 class OtherLabelFont : public PlotTest, public testing::WithParamInterface<LabelFace> {};
 
