@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 
 #include <string>
 #include <vector>
@@ -35,6 +38,8 @@ const Ranges DefaultRanges{"Default", "-60", "60", "-60", "60"};
 const Ranges FarRanges{"FarFromZero", "80000000", "80000020", "80000000", "80000020"};
 // About 10^5 ticks per axis.
 const Ranges DenseRanges{"DenseTicks", "0", "1e35", "0", "1e35"};
+// About 10^9 ticks per axis, two million on every pixel.
+const Ranges DensestRanges{"DensestTicks", "0", "1e39", "0", "1e39"};
 
 void SetRanges(const Ranges& ranges) {
     Control_Panel->EditX1->SetText(QString::fromLatin1(ranges.X1));
@@ -66,6 +71,23 @@ void BM_Draw(benchmark::State& state, const Ranges& ranges) {
     for (auto _ : state)
         PressDraw();
     SkipIfErrorBox(state, boxesBefore);
+}
+
+// The Draw command with labels in a face whose digits differ in width, so
+// that no run of ticks on one pixel comes down to its last label alone.
+void BM_DrawProportionalDigits(benchmark::State& state, const Ranges& ranges) {
+    QFont font(QStringLiteral("Cantarell"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    if (!QFontInfo(font).family().startsWith(font.family())) {
+        state.SkipWithError("the Cantarell face is not installed");
+        return;
+    }
+    vcl::TCanvas& canvas = Draw2D->Image1->Canvas();
+    const QFont design = canvas.Font.Font;
+    canvas.Font.Font = font;
+    BM_Draw(state, ranges);
+    canvas.Font.Font = design;
 }
 
 struct NumericCase {
@@ -131,14 +153,14 @@ struct Piece {
     QLineF Line;
     QRect Box;
     QPoint Baseline;
-    QString Text;
+    QGlyphRun Text;
 };
 
 // The calls TDraw2D::drawAxis makes, but for every tick without skipping
 // the ones painted over, with positions from the plot window's own mapping.
 class AxisPieces {
 public:
-    explicit AxisPieces(const QFont& font) : m_metrics(font) {}
+    explicit AxisPieces(const QFont& font) : m_metrics(font), m_raw(QRawFont::fromFont(font)) {}
 
     void Axis(bool xAxis, double Min, double Max, double Pos) {
         TDraw2D* plot = Draw2D;
@@ -184,28 +206,32 @@ private:
     void line(int x1, int y1, int x2, int y2) {
         Pieces.push_back({true, QLineF(x1, y1, x2, y2), {}, {}, {}});
     }
+    // Laid out as the canvas does, one whole-pixel advance after another: the
+    // digits of the design font keep their ink within their advances.
     void text(int x, int y, const QString& label) {
-        const QRect box(QPoint(x, y),
-                        QSize(m_metrics.horizontalAdvance(label), m_metrics.height()));
-        Pieces.push_back({false, {}, box, QPoint(x, y + m_metrics.ascent()), label});
+        QGlyphRun run;
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes(m_raw.glyphIndexesForString(label));
+        QList<QPointF> positions;
+        int width = 0;
+        for (const QPointF advance : m_raw.advancesForGlyphIndexes(run.glyphIndexes())) {
+            positions.append(QPointF(width, 0));
+            width += qRound(advance.x());
+        }
+        run.setPositions(positions);
+        const QRect box(QPoint(x, y), QSize(width, m_metrics.height()));
+        Pieces.push_back({false, {}, box, QPoint(x, y + m_metrics.ascent()), run});
     }
 
     QFontMetrics m_metrics;
+    QRawFont m_raw;
 };
 
-QFont LabelFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-void PaintPieces(QImage& image, const std::vector<Piece>& pieces, const QFont& font) {
+void PaintPieces(QImage& image, const std::vector<Piece>& pieces) {
     const QColor red(255, 0, 0);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font);
     // Round caps give the canvas's tick ends; labels are in the same red.
     painter.setPen(QPen(red, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const Piece& piece : pieces) {
@@ -213,7 +239,7 @@ void PaintPieces(QImage& image, const std::vector<Piece>& pieces, const QFont& f
             painter.drawLine(piece.Line);
         } else {
             painter.fillRect(piece.Box, Qt::white);
-            painter.drawText(piece.Baseline, piece.Text);
+            painter.drawGlyphRun(piece.Baseline, piece.Text);
         }
     }
 }
@@ -243,14 +269,13 @@ void BM_DenseTicksFloor(benchmark::State& state) {
     if (SkipIfErrorBox(state, boxesBefore))
         return;
 
-    const QFont font = LabelFont();
-    AxisPieces axes(font);
+    AxisPieces axes(Draw2D->Image1->Canvas().Font.Font);
     axes.Axis(true, 0, 1e35, 0);
     axes.Axis(false, 0, 1e35, 0);
 
     QImage image(500, 500, QImage::Format_RGB888);
     image.fill(Qt::white);
-    PaintPieces(image, axes.Pieces, font);
+    PaintPieces(image, axes.Pieces);
     const int mismatches = FloorMismatches(image, Draw2D->Image1->Bitmap().Image());
     if (mismatches != 0) {
         const std::string text =
@@ -260,16 +285,22 @@ void BM_DenseTicksFloor(benchmark::State& state) {
     }
 
     for (auto _ : state) {
-        PaintPieces(image, axes.Pieces, font);
+        PaintPieces(image, axes.Pieces);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["pieces"] = static_cast<double>(axes.Pieces.size());
 }
 
 void RegisterAll() {
-    for (const Ranges& ranges : {DefaultRanges, FarRanges, DenseRanges}) {
+    for (const Ranges& ranges : {DefaultRanges, FarRanges, DenseRanges, DensestRanges}) {
         const std::string name = std::string("Draw/") + ranges.Name;
         benchmark::RegisterBenchmark(name.c_str(), BM_Draw, ranges)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+    for (const Ranges& ranges : {DenseRanges, DensestRanges}) {
+        const std::string name = std::string("DrawProportionalDigits/") + ranges.Name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_DrawProportionalDigits, ranges)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }

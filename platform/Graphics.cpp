@@ -1,10 +1,15 @@
 #include "Graphics.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -18,15 +23,104 @@ void Prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+// A ratio of integers with a positive denominator, compared exactly.
+struct Ratio {
+    std::int64_t Num;
+    std::int64_t Den;
+};
+
+__extension__ using Int128 = __int128;
+
+bool operator<(Ratio a, Ratio b) {
+    return Int128{a.Num} * b.Den < Int128{b.Num} * a.Den;
+}
+
+// from + t·delta as the double nearest to it. The exact value is far smaller
+// than its parts can be, so the whole part is split off in integers first.
+double PointOnSegment(std::int64_t from, std::int64_t delta, Ratio t) {
+    const Int128 scaled = Int128{from} * t.Den + Int128{t.Num} * delta;
+    Int128 whole = scaled / t.Den;
+    Int128 rest = scaled % t.Den;
+    if (rest < 0) {
+        --whole;
+        rest += t.Den;
+    }
+    return static_cast<double>(whole) +
+           static_cast<double>(static_cast<std::int64_t>(rest)) / static_cast<double>(t.Den);
+}
+
 } // namespace
+
+std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box) {
+    if (from == to) {
+        const bool inside = from.x() >= box.Left && from.x() <= box.Right && from.y() >= box.Top &&
+                            from.y() <= box.Bottom;
+        return inside ? std::optional<QLineF>(QLineF(from, to)) : std::nullopt;
+    }
+    // Liang–Barsky with exact parameters: the part of from + t·(to − from),
+    // 0 ≤ t ≤ 1, that lies inside the box.
+    const std::int64_t x0 = from.x();
+    const std::int64_t y0 = from.y();
+    const std::int64_t dx = std::int64_t{to.x()} - x0;
+    const std::int64_t dy = std::int64_t{to.y()} - y0;
+    Ratio enter{0, 1};
+    Ratio leave{1, 1};
+    const auto narrow = [&](std::int64_t start, std::int64_t delta, std::int64_t low,
+                            std::int64_t high) {
+        if (delta == 0)
+            return start >= low && start <= high;
+        Ratio a{low - start, delta};
+        Ratio b{high - start, delta};
+        if (delta < 0) {
+            a = {start - low, -delta};
+            b = {start - high, -delta};
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        return !(leave < enter);
+    };
+    if (!narrow(x0, dx, box.Left, box.Right) || !narrow(y0, dy, box.Top, box.Bottom))
+        return std::nullopt;
+    if (enter.Num == 0 && leave.Num == leave.Den)
+        return QLineF(from, to);
+    const QPointF a(PointOnSegment(x0, dx, enter), PointOnSegment(y0, dy, enter));
+    const QPointF b(PointOnSegment(x0, dx, leave), PointOnSegment(y0, dy, leave));
+    return QLineF(a, b);
+}
 
 QColor ToQColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+namespace {
+
+QString DesignFamily() {
+    static const QString family = [] {
+        const QString path =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   QStringLiteral("fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const QStringList families =
+            path.isEmpty()
+                ? QStringList()
+                : QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        if (!families.isEmpty())
+            return families.first();
+        std::fputs("linear-transform: fonts/truetype/dejavu/DejaVuSans.ttf not found in the data "
+                   "directories; using the face fontconfig gives for \"DejaVu Sans\"\n",
+                   stderr);
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
+
+} // namespace
+
 QFont DesignFont(int pixelHeight) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(DesignFamily());
     font.setPixelSize(pixelHeight);
+    // Vertical hinting only, as a default desktop has it, whatever fontconfig says.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -44,15 +138,16 @@ void TCanvas::LineTo(int x, int y) {
     const QPoint from = m_penPos;
     const QPoint to(x, y);
     m_penPos = to;
+    if (m_image.isNull())
+        return;
 
-    // A line wholly beyond one edge cannot touch the image; skipping it also
-    // keeps coordinates near the 32-bit limits away from the rasteriser.
-    const int reach = Pen.Width + 1;
-    const bool beyond = (std::max(from.x(), to.x()) < -reach) ||
-                        (std::min(from.x(), to.x()) > m_image.width() + reach) ||
-                        (std::max(from.y(), to.y()) < -reach) ||
-                        (std::min(from.y(), to.y()) > m_image.height() + reach);
-    if (beyond || m_image.isNull())
+    // Qt's stroker loses accuracy with ends far off the image, so it only
+    // gets the part that can reach the image, with a margin wide enough that
+    // the pen and its caps at a cut end stay out of sight.
+    const std::int64_t margin = std::int64_t{std::max(Pen.Width, 1)} + 2;
+    const std::optional<QLineF> visible = ClipSegment(
+        from, to, {-margin, -margin, m_image.width() - 1 + margin, m_image.height() - 1 + margin});
+    if (!visible)
         return;
 
     QPainter painter(&m_image);
@@ -60,7 +155,7 @@ void TCanvas::LineTo(int x, int y) {
     // Round caps include both end points, as the tick marks need.
     painter.setPen(
         QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(QLineF(from, to));
+    painter.drawLine(*visible);
     painter.end();
     changed();
 }
@@ -82,33 +177,98 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     changed();
 }
 
-const QFontMetrics& TCanvas::metrics() const {
-    if (!m_metrics || !(m_metricsFont == Font.Font)) {
-        m_metricsFont = Font.Font;
-        m_metrics.emplace(Font.Font);
+TCanvas::Typeface& TCanvas::typeface() const {
+    if (!m_typeface || !(m_typeface->Font == Font.Font)) {
+        const QFontMetrics metrics(Font.Font);
+        m_typeface = Typeface{
+            Font.Font, QRawFont::fromFont(Font.Font), metrics.ascent(), metrics.height(), {}};
     }
-    return *m_metrics;
+    return *m_typeface;
+}
+
+TCanvas::Cell TCanvas::cell(Typeface& face, quint32 glyph) const {
+    const auto known = face.Cells.constFind(glyph);
+    if (known != face.Cells.constEnd())
+        return *known;
+    const QList<QPointF> advances = face.Raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+    const int advance = advances.isEmpty() ? 0 : qRound(advances.first().x());
+
+    // Where the glyph's ink really falls, drawn alone with room on every side.
+    const int room = face.Height + 2;
+    QImage scratch(advance + 2 * room, face.Height + 2 * room, QImage::Format_RGB888);
+    scratch.fill(Qt::white);
+    QGlyphRun run;
+    run.setRawFont(face.Raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    QPainter painter(&scratch);
+    Prepare(painter);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(QPointF(room, room + face.Ascent), run);
+    painter.end();
+    int left = scratch.width();
+    int right = -1;
+    for (int y = 0; y < scratch.height(); ++y) {
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (scratch.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x - room);
+                right = std::max(right, x - room);
+            }
+        }
+    }
+    // A glyph reaching left of its origin or past its advance gets a wider
+    // cell, so that a label's box holds every pixel of its glyphs.
+    Cell result{0, advance};
+    if (right >= 0 && right >= left) {
+        result.Offset = std::max(0, -left);
+        result.Width = result.Offset + std::max(advance, right + 1);
+    }
+    face.Cells.insert(glyph, result);
+    return result;
+}
+
+QGlyphRun TCanvas::layOut(const QString& text, int& width) const {
+    Typeface& face = typeface();
+    const QList<quint32> glyphs = face.Raw.glyphIndexesForString(text);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    width = 0;
+    for (const quint32 glyph : glyphs) {
+        const Cell c = cell(face, glyph);
+        positions.append(QPointF(width + c.Offset, 0));
+        width += c.Width;
+    }
+    QGlyphRun run;
+    run.setRawFont(face.Raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-    return QSize(metrics().horizontalAdvance(text), metrics().height());
+    int width = 0;
+    layOut(text, width);
+    return QSize(width, typeface().Height);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-    // Off the image above, below or to the right needs no measuring.
-    if (x >= m_image.width() || y >= m_image.height() || std::int64_t{y} + metrics().height() <= 0)
+    const Typeface& face = typeface();
+    // Off the image above, below or to the right needs no laying out.
+    if (x >= m_image.width() || y >= m_image.height() || std::int64_t{y} + face.Height <= 0)
         return;
-    const QSize extent = TextExtent(text);
+    int width = 0;
+    const QGlyphRun run = layOut(text, width);
     // In 64 bits: a box near the 32-bit limit must not wrap round.
-    if (std::int64_t{x} + extent.width() <= 0)
+    if (std::int64_t{x} + width <= 0)
         return;
-    const QRect box(QPoint(x, y), extent);
+    const QRect box(x, y, width, face.Height);
     QPainter painter(&m_image);
     Prepare(painter);
     painter.fillRect(box, ToQColor(Brush.Color));
-    painter.setFont(Font.Font);
+    // Ink above the ascent or below the descent would leave the box.
+    painter.setClipRect(box);
     painter.setPen(ToQColor(Font.Color));
-    painter.drawText(x, y + metrics().ascent(), text);
+    painter.drawGlyphRun(QPointF(x, y + face.Ascent), run);
     painter.end();
     changed();
 }

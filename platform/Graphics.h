@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPoint>
+#include <QRawFont>
 #include <QString>
 
 #include <cstdint>
@@ -21,8 +24,26 @@ constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 QColor ToQColor(TColor color);
 
-// The designer's sans serif at a pixel height; DejaVu Sans stands in for it.
+// The designer's sans serif at a pixel height. DejaVu Sans stands in for it:
+// the face from the file the package depends on, found under the data
+// directories at run time, with fixed hinting, so that no font configuration
+// changes a pixel. Without the file, fontconfig's "DejaVu Sans" is used and a
+// line on standard error says so.
 QFont DesignFont(int pixelHeight);
+
+// A box of whole pixel positions, edges included; 64 bits so that a margin
+// beyond the 32-bit range still fits.
+struct ClipBox {
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+};
+
+// The part of the segment from → to inside the box, computed exactly; its
+// ends lie on the true line, within 1e-12 pixels. The segment itself when
+// it lies wholly inside, nothing when no part does. Equal ends stay a point.
+std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box);
 
 class TPen {
 public:
@@ -57,13 +78,18 @@ public:
 
     void MoveTo(int x, int y);
     // A line from the current position to (x, y), both ends included; (x, y)
-    // becomes the current position. Parts off the image are clipped.
+    // becomes the current position. Ends may lie anywhere in the 32-bit
+    // range: the part on the image is where the true line runs.
     void LineTo(int x, int y);
     // Interior [x1, x2) × [y1, y2) filled with the brush, outlined with the pen.
     void Rectangle(int x1, int y1, int x2, int y2);
-    // Text with its top-left corner at (x, y) on an opaque box of the brush colour.
+    // Text with its top-left corner at (x, y) on an opaque box of the brush
+    // colour. Each character takes a cell of whole pixels, one after another,
+    // wide enough for its glyph's ink; no pixel of the text leaves the box.
     void TextOut(int x, int y, const QString& text);
-    // The size of the box TextOut fills for this text.
+    // The size of the box TextOut fills for this text. Its width is the sum
+    // of the widths of the text's characters, so two texts drawn at the same
+    // place cover the same box when their characters' widths add up alike.
     QSize TextExtent(const QString& text) const;
 
     QPoint PenPos() const { return m_penPos; }
@@ -71,13 +97,29 @@ public:
 private:
     friend class TBitmap;
     void changed();
-    const QFontMetrics& metrics() const;
+
+    // Where a glyph goes in its cell, and the cell's width.
+    struct Cell {
+        int Offset;
+        int Width;
+    };
+    // The canvas font's face and the cells of the glyphs met so far:
+    // measuring is the dearest part of a label, and the font rarely changes.
+    struct Typeface {
+        QFont Font;
+        QRawFont Raw;
+        int Ascent = 0;
+        int Height = 0;
+        QHash<quint32, Cell> Cells;
+    };
+    Typeface& typeface() const;
+    Cell cell(Typeface& face, quint32 glyph) const;
+    // The text's glyphs at their cells' positions, and the text's width.
+    QGlyphRun layOut(const QString& text, int& width) const;
 
     QImage& m_image;
     QPoint m_penPos;
-    // Measuring text is the dearest part of a label; the font rarely changes.
-    mutable std::optional<QFontMetrics> m_metrics;
-    mutable QFont m_metricsFont;
+    mutable std::optional<Typeface> m_typeface;
 };
 
 enum class TPixelFormat { pf24bit };

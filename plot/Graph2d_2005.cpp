@@ -1,8 +1,11 @@
 #include "Graph2d_2005.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "AxisTicks.h"
 #include "Conversion.h"
@@ -20,15 +23,91 @@ QString Label(std::int32_t value) {
     return QString::fromStdString(vcl::IntToStr(value));
 }
 
-// Whether every digit has the same advance, so that two labels of the same
-// length cover the same box.
-bool DigitsAreTabular(const vcl::TCanvas& canvas) {
-    const int width = canvas.TextExtent(QStringLiteral("0")).width();
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (canvas.TextExtent(QString(QLatin1Char(digit))).width() != width)
-            return false;
+// The widths of the characters of a tick label. The canvas gives a text the
+// sum of its characters' widths and keeps its ink inside its box, so a label
+// drawn where a label at least as wide follows is painted over completely.
+class LabelWidths {
+public:
+    explicit LabelWidths(const vcl::TCanvas& canvas) {
+        m_minus = canvas.TextExtent(QStringLiteral("-")).width();
+        for (int d = 0; d < 10; ++d)
+            m_digit[d] = canvas.TextExtent(QString(QLatin1Char(char('0' + d)))).width();
+        m_widest = *std::max_element(m_digit.begin(), m_digit.end());
     }
-    return true;
+
+    int Of(std::int32_t k) const {
+        std::int64_t magnitude = k;
+        int width = 0;
+        if (k < 0) {
+            width = m_minus;
+            magnitude = -magnitude;
+        }
+        do {
+            width += m_digit[magnitude % 10];
+            magnitude /= 10;
+        } while (magnitude > 0);
+        return width;
+    }
+
+    // The last label of first…last wider than width, or none; all labels of
+    // the range have the same sign and number of digits.
+    std::optional<std::int32_t> LastWider(std::int32_t first, std::int32_t last, int width) const {
+        if (first > last)
+            return std::nullopt;
+        if (first >= 0)
+            return search(0, 0, digitsOf(last), first, last, width, true);
+        // Later negative labels have smaller magnitudes.
+        const std::optional<std::int64_t> magnitude =
+            search(0, 0, digitsOf(-std::int64_t{first}), -std::int64_t{last}, -std::int64_t{first},
+                   width - m_minus, false);
+        if (!magnitude)
+            return std::nullopt;
+        return static_cast<std::int32_t>(-*magnitude);
+    }
+
+private:
+    static int digitsOf(std::int64_t magnitude) {
+        int digits = 1;
+        while (magnitude >= 10) {
+            magnitude /= 10;
+            ++digits;
+        }
+        return digits;
+    }
+
+    // Among the numbers prefix·10^free + (any free digits) inside low…high,
+    // the largest (or smallest) whose digit widths add up to more than
+    // width; wide is the width of the prefix's digits. Whole blocks are
+    // judged by their widest member, so only the edges of the range recurse.
+    std::optional<std::int64_t> search(std::int64_t prefix, int wide, int free, std::int64_t low,
+                                       std::int64_t high, int width, bool largest) const {
+        std::int64_t size = 1;
+        for (int i = 0; i < free; ++i)
+            size *= 10;
+        const std::int64_t begin = prefix * size;
+        if (begin + size - 1 < low || begin > high || wide + free * m_widest <= width)
+            return std::nullopt;
+        if (free == 0)
+            return prefix;
+        for (int i = 0; i < 10; ++i) {
+            const int d = largest ? 9 - i : i;
+            const std::optional<std::int64_t> found =
+                search(prefix * 10 + d, wide + m_digit[d], free - 1, low, high, width, largest);
+            if (found)
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    int m_minus = 0;
+    std::array<int, 10> m_digit{};
+    int m_widest = 0;
+};
+
+// The nearest whole number, ties to even, without the 32-bit check that
+// Round makes: a run of ticks beyond that range raises once one is drawn.
+Extended NearestWhole(Extended value) {
+    return Extended(std::nearbyint(value.value()));
 }
 
 // value + by, kept inside the 32-bit range: a position that near the limit is
@@ -134,47 +213,37 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
     const axis::Step step = axis::FindStep(Min, Max);
     const axis::Ticks ticks = axis::FindTicks(Min, Max, step.Value);
 
-    // A tick whose successor lands on the same pixel with a label as wide is
-    // painted over completely, so only the last of such a run is drawn: a
-    // wide range with millions of ticks costs no more than its pixels.
-    const bool collapse = DigitsAreTabular(canvas);
-    std::int32_t k = ticks.First;
+    // Ticks landing on the same pixel draw their labels at the same place:
+    // of such a run only the labels wider than every later one show, so only
+    // those are drawn, and millions of ticks cost no more than their pixels.
+    const LabelWidths widths(canvas);
+    const auto pixel = [&](std::int32_t j) {
+        return NearestWhole(pixelExact(axis, axis::TickValue(j, step.Value)));
+    };
+    std::vector<std::int32_t> shown;
+    std::int32_t first = ticks.First;
     for (;;) {
-        if (collapse) {
-            // Rounded but unchecked: a run off the 32-bit range raises when it is drawn.
-            const auto pixel = [&](std::int32_t j) {
-                return std::nearbyint(pixelExact(axis, axis::TickValue(j, step.Value)).value());
-            };
-            const long double here = pixel(k);
-            std::int32_t low = k;
-            std::int32_t high = std::min(ticks.Last, axis::LastOfSameLength(k));
-            while (low < high) {
-                const std::int32_t mid = low + (high - low + 1) / 2;
-                if (pixel(mid) == here)
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            k = low;
+        // The run: the ticks from first on at first's pixel with labels as long.
+        const Extended here = pixel(first);
+        std::int32_t last = first;
+        std::int32_t high = std::min(ticks.Last, axis::LastOfSameLength(first));
+        while (last < high) {
+            const std::int32_t mid = last + (high - last + 1) / 2;
+            if (pixel(mid) == here)
+                last = mid;
+            else
+                high = mid - 1;
         }
+        shown.assign(1, last);
+        for (std::optional<std::int32_t> wider = widths.LastWider(first, last - 1, widths.Of(last));
+             wider; wider = widths.LastWider(first, *wider - 1, widths.Of(*wider)))
+            shown.push_back(*wider);
 
-        const double v = axis::TickValue(k, step.Value);
-        if (axis == Axis::X) {
-            const int px = PixelX(v);
-            const int py = PixelY(Pos);
-            canvas.MoveTo(px, Moved(py, -3));
-            canvas.LineTo(px, Moved(py, 3));
-            canvas.TextOut(Moved(px, 3), Moved(py, 5), Label(k));
-        } else {
-            const int py = PixelY(v);
-            const int px = PixelX(Pos);
-            canvas.MoveTo(Moved(px, -3), py);
-            canvas.LineTo(Moved(px, 3), py);
-            canvas.TextOut(Moved(px, -25), Moved(py, -15), Label(k));
-        }
-        if (k >= ticks.Last)
+        for (auto k = shown.rbegin(); k != shown.rend(); ++k)
+            drawTick(axis, *k, step.Value, Pos);
+        if (last >= ticks.Last)
             break;
-        ++k;
+        first = last + 1;
     }
 
     const QString exponent = Label(step.Exponent);
@@ -185,6 +254,24 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
         canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("    "));
         canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("*10"));
         canvas.TextOut(Moved(PixelX(Pos), 25), Moved(PixelY(Max), 3), exponent);
+    }
+}
+
+void TDraw2D::drawTick(Axis axis, std::int32_t k, double step, double Pos) {
+    vcl::TCanvas& canvas = Image1->Canvas();
+    const double v = axis::TickValue(k, step);
+    if (axis == Axis::X) {
+        const int px = PixelX(v);
+        const int py = PixelY(Pos);
+        canvas.MoveTo(px, Moved(py, -3));
+        canvas.LineTo(px, Moved(py, 3));
+        canvas.TextOut(Moved(px, 3), Moved(py, 5), Label(k));
+    } else {
+        const int py = PixelY(v);
+        const int px = PixelX(Pos);
+        canvas.MoveTo(Moved(px, -3), py);
+        canvas.LineTo(Moved(px, 3), py);
+        canvas.TextOut(Moved(px, -25), Moved(py, -15), Label(k));
     }
 }
 

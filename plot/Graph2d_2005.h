@@ -86,6 +86,8 @@ private:
     enum class Axis { X, Y };
     void drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R, std::uint8_t G,
                   std::uint8_t B);
+    // Tick k at k·step with its mark and label, Pos across the axis.
+    void drawTick(Axis axis, std::int32_t k, double step, double Pos);
     // ScaleX·v + OffsetX or OffsetY − ScaleY·v, before rounding.
     vcl::Extended pixelExact(Axis axis, double v) const;
 };

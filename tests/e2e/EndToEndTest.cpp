@@ -122,6 +122,36 @@ TEST_F(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
     EXPECT_TRUE(x.Running());
 }
 
+TEST_F(EndToEnd, ASideFromFarAboveToFarBelowCrossesEveryRowAtItsColumn) {
+    // A = (−36, 240060) and B = (36, −239940): side A–B runs from pixel
+    // (100, −1000000) to (400, 1000000), through column 250 on every row.
+    RetypeField(46 + 20, 117 + 10, "-36");     // EditA1
+    RetypeField(98 + 20, 117 + 10, "240060");  // EditA2
+    RetypeField(46 + 20, 143 + 10, "36");      // EditB1
+    RetypeField(98 + 20, 143 + 10, "-239940"); // EditB2
+    PressDraw();
+    const auto crossesAt250 = [&] {
+        const auto image = x.Capture(plot);
+        if (image.size() != 500u * 500u)
+            return false;
+        for (int row = 0; row < 500; ++row) {
+            int near = 0;
+            for (int column = 150; column < 350; ++column) {
+                if (!(At(image, column, row) == Lime))
+                    continue;
+                if (column < 249 || column > 251)
+                    return false;
+                ++near;
+            }
+            if (near == 0)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(Eventually(crossesAt250));
+    EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
+}
+
 TEST_F(EndToEnd, ACommaShowsTheBox) {
     RetypeField(156 + 20, 117 + 10, "1,5"); // EditT11
     PressDraw();

@@ -36,6 +36,30 @@ TEST_F(PanelTest, DefaultDrawShowsAxesAndTheTransformedTriangleOverTheTriangle) 
     EXPECT_EQ(Draw2D->Image1->Canvas().Pen.Width, 2);
 }
 
+TEST_F(PanelTest, ASideFromFarAboveToFarBelowCrossesEveryRowWhereItRuns) {
+    // Side A–B runs from pixel (100, −1000000) to (400, 1000000): at column
+    // 250 on row 0, 250.075 on row 499.
+    Type(panel->EditA1, "-36");
+    Type(panel->EditA2, "240060");
+    Type(panel->EditB1, "36");
+    Type(panel->EditB2, "-239940");
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_TRUE(spy.Boxes.empty());
+    int faults = 0;
+    for (int row = 0; row < 500; ++row) {
+        int lime = 0;
+        for (int column = 150; column < 350; ++column) {
+            if (At(column, row) != Lime)
+                continue;
+            ++lime;
+            faults += column < 249 || column > 251;
+        }
+        faults += lime == 0;
+    }
+    EXPECT_EQ(faults, 0);
+}
+
 TEST_F(PanelTest, DrawingTwiceGivesTheSamePicture) {
     PressDraw();
     const QImage first = Image().copy();

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "Graphics.h"
 
@@ -73,6 +81,166 @@ TEST_F(CanvasTest, LinesReachingFarOffTheBitmapDrawTheirVisiblePart) {
     EXPECT_EQ(canvas.PenPos(), QPoint(2147483647, -2147483647));
 }
 
+// A segment from a point on a 500 × 500 surface to one far off it, in one
+// of the eight octants; the far end's distance is given in pixels, 0 for as
+// far as 32-bit coordinates reach.
+struct FarSegment {
+    int Width;
+    int Octant;
+    double Distance;
+};
+
+std::string Name(const FarSegment& s) {
+    return "width " + std::to_string(s.Width) + ", octant " + std::to_string(s.Octant) +
+           ", distance " +
+           (s.Distance == 0 ? std::string("at the limit")
+                            : std::to_string(static_cast<long>(s.Distance)));
+}
+
+void PrintTo(const FarSegment& s, std::ostream* out) {
+    *out << Name(s);
+}
+
+class FarSegmentTest : public testing::TestWithParam<FarSegment> {};
+
+// The far end of a segment from the near end along (vx, vy): distance pixels
+// away, or with its farther coordinate at the 32-bit limit when distance is 0.
+QPoint FarEnd(QPoint near, std::int64_t vx, std::int64_t vy, double distance) {
+    double scale = distance / std::hypot(double(vx), double(vy));
+    if (distance == 0) {
+        const auto room = [](std::int64_t start, std::int64_t v) {
+            const std::int64_t limit = v > 0 ? std::numeric_limits<std::int32_t>::max()
+                                             : std::numeric_limits<std::int32_t>::min();
+            return double(limit - start) / double(v);
+        };
+        scale = std::min(room(near.x(), vx), room(near.y(), vy));
+    }
+    const auto along = [&](int start, std::int64_t v) {
+        const std::int64_t end = start + static_cast<std::int64_t>(double(v) * scale);
+        return static_cast<int>(std::clamp<std::int64_t>(end, INT32_MIN, INT32_MAX));
+    };
+    return {along(near.x(), vx), along(near.y(), vy)};
+}
+
+// Pixels drawn farther than the tolerance from the segment, and rows (or
+// columns, for a shallow line) of the surface that the segment crosses with
+// no drawn pixel near it.
+struct LineFaults {
+    int Stray = 0;
+    int Gaps = 0;
+};
+
+LineFaults CompareWithTrueLine(const QImage& image, QPoint from, QPoint to, double tolerance) {
+    const double dx = double(to.x()) - from.x();
+    const double dy = double(to.y()) - from.y();
+    const double length = std::hypot(dx, dy);
+    const auto drawn = [&](int x, int y) { return image.pixel(x, y) != qRgb(255, 255, 255); };
+    LineFaults faults;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!drawn(x, y))
+                continue;
+            // Distance from the line, and how far beyond either end.
+            const double off = std::fabs(dx * (y - from.y()) - dy * (x - from.x())) / length;
+            const double along = (dx * (x - from.x()) + dy * (y - from.y())) / length;
+            faults.Stray += off > tolerance || along < -tolerance || along > length + tolerance;
+        }
+    }
+    const bool steep = std::fabs(dy) >= std::fabs(dx);
+    const int majors = steep ? image.height() : image.width();
+    const int minors = steep ? image.width() : image.height();
+    for (int major = 0; major < majors; ++major) {
+        const double t = (major - (steep ? from.y() : from.x())) / (steep ? dy : dx);
+        const double minor = steep ? from.x() + t * dx : from.y() + t * dy;
+        // Only where the line runs clearly inside the surface.
+        if (t < 0 || t > 1 || minor < 1 || minor > minors - 2)
+            continue;
+        bool covered = false;
+        for (int m = int(std::ceil(minor - tolerance)); m <= int(minor + tolerance); ++m)
+            covered =
+                covered || (m >= 0 && m < minors && (steep ? drawn(m, major) : drawn(major, m)));
+        faults.Gaps += !covered;
+    }
+    return faults;
+}
+
+TEST_P(FarSegmentTest, DrawsThePixelsOfTheTrueLine) {
+    const FarSegment s = GetParam();
+    // One oblique direction per octant, none of them a simple slope.
+    const int directions[8][2] = {{1000, 377},   {869, 1000},   {-377, 1000}, {-1000, 869},
+                                  {-1000, -377}, {-869, -1000}, {377, -1000}, {1000, -869}};
+    // Near ends on the surface, on its edge and just off it.
+    for (const QPoint near :
+         {QPoint(137, 211), QPoint(402, 290), QPoint(250, 499), QPoint(-2, 250)}) {
+        const QPoint far =
+            FarEnd(near, directions[s.Octant][0], directions[s.Octant][1], s.Distance);
+        vcl::TBitmap bitmap;
+        bitmap.SetWidth(500);
+        bitmap.SetHeight(500);
+        vcl::TCanvas& canvas = bitmap.Canvas();
+        canvas.Pen.Width = s.Width;
+        // Half the cases run from the far end towards the surface.
+        const bool outwards = s.Octant % 2 == 0;
+        const QPoint from = outwards ? near : far;
+        const QPoint to = outwards ? far : near;
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+        const LineFaults faults = CompareWithTrueLine(bitmap.Image(), near, far, s.Width / 2.0 + 1);
+        EXPECT_EQ(faults.Stray, 0) << Name(s) << ", near end " << near.x() << "," << near.y();
+        EXPECT_EQ(faults.Gaps, 0) << Name(s) << ", near end " << near.x() << "," << near.y();
+    }
+}
+
+std::vector<FarSegment> FarSegments() {
+    std::vector<FarSegment> cases;
+    for (const int width : {1, 2})
+        for (int octant = 0; octant < 8; ++octant)
+            for (const double distance : {1e3, 1e5, 1e6, 1e7, 1e9, 0.0})
+                cases.push_back({width, octant, distance});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, FarSegmentTest, testing::ValuesIn(FarSegments()),
+                         [](const testing::TestParamInfo<FarSegment>& info) {
+                             std::string name = Name(info.param);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(ClipSegment, CutEndsLieOnTheTrueLine) {
+    const vcl::ClipBox box{-4, -4, 503, 503};
+    const struct {
+        QPoint From, To;
+    } cases[] = {{{-2147483647 - 1, 2147483647}, {2147483647, -2147483647 - 1}},
+                 {{-36 * 4 + 250, -1000000}, {400, 1000000}},
+                 {{7, 9}, {2000000011, 3}},
+                 {{-1000000007, 123}, {1000000009, 377}}};
+    for (const auto& c : cases) {
+        const auto line = vcl::ClipSegment(c.From, c.To, box);
+        ASSERT_TRUE(line) << c.From.x() << "," << c.From.y();
+        for (const QPointF p : {line->p1(), line->p2()}) {
+            // Cross product of the direction with the end, relative to the
+            // length, is the end's distance from the line.
+            const double dx = double(c.To.x()) - c.From.x();
+            const double dy = double(c.To.y()) - c.From.y();
+            const double off =
+                (dx * (p.y() - c.From.y()) - dy * (p.x() - c.From.x())) / std::hypot(dx, dy);
+            EXPECT_LT(std::fabs(off), 1e-6) << p.x() << "," << p.y();
+            EXPECT_GE(p.x(), -4.0);
+            EXPECT_LE(p.x(), 503.0);
+            EXPECT_GE(p.y(), -4.0);
+            EXPECT_LE(p.y(), 503.0);
+        }
+    }
+    // Inside: unchanged. Outside, or a point outside: nothing.
+    EXPECT_EQ(*vcl::ClipSegment({1, 2}, {300, 400}, box), QLineF(1, 2, 300, 400));
+    EXPECT_FALSE(vcl::ClipSegment({-10, 0}, {0, -10}, box));
+    EXPECT_FALSE(vcl::ClipSegment({600, 600}, {600, 600}, box));
+    EXPECT_EQ(*vcl::ClipSegment({5, 5}, {5, 5}, box), QLineF(5, 5, 5, 5));
+}
+
 TEST_F(CanvasTest, RectangleWithAWidePenStillCoversEveryPixel) {
     canvas.Pen.Width = 2;
     canvas.Pen.Color = canvas.Brush.Color = RGBColor(10, 20, 30);
@@ -117,6 +285,41 @@ TEST_F(CanvasTest, LabelInkNeverLeavesItsBox) {
         const QRect box(QPoint(5, 5), canvas.TextExtent(QString::fromLatin1(text)));
         EXPECT_TRUE(box.contains(Ink())) << text;
     }
+}
+
+TEST_F(CanvasTest, AGlyphReachingPastItsAdvanceGetsACellWideEnoughForItsInk) {
+    // Slanted digits lean past their advance; their cells grow instead of
+    // the ink being cut at the box.
+    QFont slanted(QStringLiteral("Nimbus Sans"));
+    slanted.setStyle(QFont::StyleItalic);
+    slanted.setPixelSize(11);
+    slanted.setStyleStrategy(QFont::NoAntialias);
+    canvas.Font.Font = slanted;
+    canvas.Font.Color = RGBColor(0, 0, 0);
+    const QString seven = QStringLiteral("7");
+    EXPECT_GT(canvas.TextExtent(seven).width(), QFontMetrics(slanted).horizontalAdvance(seven));
+    EXPECT_EQ(canvas.TextExtent(QStringLiteral("77")).width(),
+              2 * canvas.TextExtent(seven).width());
+    canvas.TextOut(20, 20, seven);
+    const QRect box(QPoint(20, 20), canvas.TextExtent(seven));
+    EXPECT_TRUE(box.contains(Ink()));
+    // All of the glyph: as many pixels as Qt draws for it unclipped.
+    QImage alone(60, 60, QImage::Format_RGB888);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(slanted);
+    painter.drawText(20, 40, seven);
+    painter.end();
+    int inkAlone = 0;
+    int inkDrawn = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            inkAlone += alone.pixelColor(x, y) != Qt::white;
+            inkDrawn += At(x, y) == QColor(0, 0, 0);
+        }
+    }
+    EXPECT_EQ(inkDrawn, inkAlone);
 }
 
 TEST_F(CanvasTest, TheDefaultFontIsElevenPixelsHigh) {

@@ -1,5 +1,9 @@
 #include "PlotFixture.h"
 
+#include <QFontInfo>
+
+#include <string>
+
 #include "AxisTicks.h"
 #include "Conversion.h"
 
@@ -96,38 +100,120 @@ TEST_F(PlotTest, AnAxisOffTheSurfaceLeavesItWhite) {
 }
 
 // Every tick drawn, one after another, the way the axis is defined.
-void DrawEveryTick(TDraw2D* plot, double Min, double Max, double Pos) {
+void DrawEveryTick(TDraw2D* plot, bool xAxis, double Min, double Max, double Pos) {
     vcl::TCanvas& canvas = plot->Image1->Canvas();
-    plot->DrawXAxisLine(Min, Max, Pos, 255, 0, 0);
+    if (xAxis)
+        plot->DrawXAxisLine(Min, Max, Pos, 255, 0, 0);
+    else
+        plot->DrawYAxisLine(Min, Max, Pos, 255, 0, 0);
     canvas.Font.Color = canvas.Pen.Color = vcl::RGBColor(255, 0, 0);
     const axis::Step step = axis::FindStep(Min, Max);
     const axis::Ticks ticks = axis::FindTicks(Min, Max, step.Value);
     for (std::int32_t k = ticks.First; k <= ticks.Last; ++k) {
-        const int px = plot->PixelX(axis::TickValue(k, step.Value));
-        const int py = plot->PixelY(Pos);
-        canvas.MoveTo(px, py - 3);
-        canvas.LineTo(px, py + 3);
-        canvas.TextOut(px + 3, py + 5, QString::fromStdString(vcl::IntToStr(k)));
+        const double v = axis::TickValue(k, step.Value);
+        const QString label = QString::fromStdString(vcl::IntToStr(k));
+        if (xAxis) {
+            const int px = plot->PixelX(v);
+            const int py = plot->PixelY(Pos);
+            canvas.MoveTo(px, py - 3);
+            canvas.LineTo(px, py + 3);
+            canvas.TextOut(px + 3, py + 5, label);
+        } else {
+            const int py = plot->PixelY(v);
+            const int px = plot->PixelX(Pos);
+            canvas.MoveTo(px - 3, py);
+            canvas.LineTo(px + 3, py);
+            canvas.TextOut(px - 25, py - 15, label);
+        }
     }
     const QString exponent = QString::fromStdString(vcl::IntToStr(step.Exponent));
-    canvas.TextOut(plot->PixelX(Max) - 40, plot->PixelY(Pos) + 5, QStringLiteral("*10"));
-    canvas.TextOut(plot->PixelX(Max) - 20, plot->PixelY(Pos) + 1, exponent);
+    if (xAxis) {
+        canvas.TextOut(plot->PixelX(Max) - 40, plot->PixelY(Pos) + 5, QStringLiteral("*10"));
+        canvas.TextOut(plot->PixelX(Max) - 20, plot->PixelY(Pos) + 1, exponent);
+    } else {
+        canvas.TextOut(plot->PixelX(Pos) + 5, plot->PixelY(Max) + 10, QStringLiteral("    "));
+        canvas.TextOut(plot->PixelX(Pos) + 5, plot->PixelY(Max) + 10, QStringLiteral("*10"));
+        canvas.TextOut(plot->PixelX(Pos) + 25, plot->PixelY(Max) + 3, exponent);
+    }
+}
+
+// Ranges whose ticks crowd onto the pixels, with labels changing length and
+// sign within a pixel, and two with a tick or so per label.
+void ExpectSkippingChangesNoPixel(TDraw2D* plot, const QImage& image, const std::string& font) {
+    const struct {
+        double Min, Max;
+    } ranges[] = {{0, 1e33}, {-1e33, 1e33}, {-7.3e32, 2.2e32}, {-60, 60},
+                  {5, 7},    {0, 1e35},     {-3e34, 1e34}};
+    for (const auto& r : ranges) {
+        for (const bool xAxis : {true, false}) {
+            plot->SetScale(r.Min, r.Max, r.Min, r.Max);
+            const double mid = r.Min / 2 + r.Max / 2;
+            plot->ClearPlot(255, 255, 255);
+            DrawEveryTick(plot, xAxis, r.Min, r.Max, mid);
+            const QImage expected = image.copy();
+            plot->ClearPlot(255, 255, 255);
+            if (xAxis)
+                plot->DrawXAxis(r.Min, r.Max, mid, 255, 0, 0);
+            else
+                plot->DrawYAxis(r.Min, r.Max, mid, 255, 0, 0);
+            EXPECT_TRUE(image == expected)
+                << font << ", " << (xAxis ? "x" : "y") << " axis " << r.Min << "…" << r.Max;
+        }
+    }
+}
+
+TEST_F(PlotTest, LabelFaceIsTheOneTheMachineGives) {
+    // DejaVu Sans from its file, unless the test configures another face.
+    const QString expected = qEnvironmentVariableIsSet("LT_LABEL_FAMILY")
+                                 ? qEnvironmentVariable("LT_LABEL_FAMILY")
+                                 : QStringLiteral("DejaVu Sans");
+    const vcl::TCanvas& canvas = plot->Image1->Canvas();
+    EXPECT_TRUE(QFontInfo(canvas.Font.Font).family().startsWith(expected))
+        << QFontInfo(canvas.Font.Font).family().toStdString();
+    if (expected != QStringLiteral("DejaVu Sans"))
+        return;
+    // Its digits are equally wide, so a run of ticks on one pixel draws one label.
+    for (const char digit : std::string("123456789"))
+        EXPECT_EQ(canvas.TextExtent(QString(QLatin1Char(digit))).width(),
+                  canvas.TextExtent(QStringLiteral("0")).width())
+            << digit;
 }
 
 TEST_F(PlotTest, DenseTicksGiveTheSamePixelsAsDrawingEveryOne) {
-    const struct {
-        double Min, Max;
-    } ranges[] = {{0, 1e33}, {-1e33, 1e33}, {-7.3e32, 2.2e32}, {-60, 60}, {5, 7}, {0, 1e35}};
-    for (const auto& r : ranges) {
-        plot->SetScale(r.Min, r.Max, -60, 60);
-        plot->ClearPlot(255, 255, 255);
-        DrawEveryTick(plot, r.Min, r.Max, 0);
-        const QImage expected = Image().copy();
-        plot->ClearPlot(255, 255, 255);
-        plot->DrawXAxis(r.Min, r.Max, 0, 255, 0, 0);
-        EXPECT_TRUE(Image() == expected) << r.Min << "…" << r.Max;
-    }
+    ExpectSkippingChangesNoPixel(plot, Image(), "the design font");
 }
+
+// Label fonts unlike the design font: digits of different widths, and
+// slanted digits whose ink reaches past their advance.
+struct LabelFace {
+    const char* Family;
+    QFont::Style Style;
+};
+
+void PrintTo(const LabelFace& face, std::ostream* out) {
+    *out << face.Family;
+}
+
+class OtherLabelFont : public PlotTest, public testing::WithParamInterface<LabelFace> {};
+
+TEST_P(OtherLabelFont, DenseTicksGiveTheSamePixelsAsDrawingEveryOne) {
+    QFont font(QString::fromLatin1(GetParam().Family));
+    font.setStyle(GetParam().Style);
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    // Qt may name the foundry after the family.
+    ASSERT_TRUE(QFontInfo(font).family().startsWith(font.family())) << "the face is not installed";
+    plot->Image1->Canvas().Font.Font = font;
+    ExpectSkippingChangesNoPixel(plot, Image(), GetParam().Family);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, OtherLabelFont,
+                         testing::Values(LabelFace{"Cantarell", QFont::StyleNormal},
+                                         LabelFace{"Nimbus Sans", QFont::StyleItalic}),
+                         [](const testing::TestParamInfo<LabelFace>& info) {
+                             return info.param.Style == QFont::StyleItalic ? "Slanted"
+                                                                           : "Proportional";
+                         });
 
 TEST_F(PlotTest, AHundredThousandTicksReachTheRightEnd) {
     plot->SetScale(0, 1e35, -60, 60);
