@@ -49,7 +49,7 @@ protected:
         while (std::chrono::steady_clock::now() < end) {
             const auto image = x.Capture(plot);
             // A corner of the default transformed triangle.
-            if (image.size() == 500u * 500u &&
+            if (image.size() == std::size_t{500} * 500 &&
                 image[146 * 500 + 375] == XSession::Pixel{160, 200, 0})
                 return true;
             x.Settle();
@@ -107,7 +107,7 @@ TEST_P(TypedText, GivesAPromptBoxThatFitsTheScreenAndGoesWithOk) {
 INSTANTIATE_TEST_SUITE_P(
     EndToEnd, TypedText,
     testing::Values(FieldText{"ImageOfAnEndlessDevice", "<img src=\"/dev/zero\">", false},
-                    FieldText{"SixteenNestedTables", Repeated("<table><tr><td>", 16 * 15), false},
+                    FieldText{"SixteenNestedTables", Repeated("<table><tr><td>", 240), false},
                     FieldText{"Bold", "<b>5</b>", false},
                     // Markup, entities, tabs and line breaks, 100 kB of it.
                     FieldText{"HundredKilobytePaste",
