@@ -1,7 +1,9 @@
 // Runs the Draw command on fuzzed field texts: the input is split at newlines
 // into the 19 fields, in the order the command reads them. Whatever the texts,
 // the command either draws or ends with one of the known error boxes, and
-// leaves the program as it found it.
+// leaves the program as it found it. The box's text goes through the same
+// formatting as the real box's: it must be plain text with every character
+// visible, and quote no more of a field than fits.
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +15,7 @@
 #include "ControlPanel.h"
 #include "Forms.h"
 #include "Graph2d_2005.h"
+#include "PlainText.h"
 
 namespace {
 
@@ -37,14 +40,36 @@ bool KnownMessage(const QString& text) {
     std::abort();
 }
 
+// Characters a text layout acts on instead of showing: controls, line and
+// paragraph breaks, zero-width and bidirectional marks, the byte order mark.
+bool LaidOut(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+void CheckShown(const vcl::BoxText& shown) {
+    if (shown.Format != Qt::PlainText)
+        Fail("the box would read its text as markup");
+    for (const QChar c : shown.Text)
+        if (LaidOut(c.unicode()))
+            Fail("the box would lay out a character instead of showing it");
+    const QString tail = QStringLiteral("' is not a valid number.");
+    if (shown.Text.startsWith(QLatin1Char('\'')) && shown.Text.endsWith(tail) &&
+        shown.Text.mid(1, shown.Text.size() - 1 - tail.size()).toUcs4().size() > vcl::EchoLength)
+        Fail("the box quotes more of the field than fits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static vcl::TApplication application(*argc, *argv);
     application.SetErrorBox([](const QString&, const QString& text) {
-        lastBox = text;
+        const vcl::BoxText shown = vcl::PlainBoxText(text);
+        lastBox = shown.Text;
         ++boxes;
+        CheckShown(shown);
     });
     vcl::Application->CreateForm(Control_Panel);
     return 0;
@@ -61,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Control_Panel->EditT33};
     const QList<QByteArray> texts =
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n');
+    // Read as UTF-8, so that typed text can hold any character, marks and separators too.
     for (int i = 0; i < 19; ++i)
-        fields[i]->SetText(i < texts.size() ? QString::fromLatin1(texts[i]) : QString());
+        fields[i]->SetText(i < texts.size() ? QString::fromUtf8(texts[i]) : QString());
 
     const int before = boxes;
     vcl::Dispatch([](vcl::TObject* sender) { Control_Panel->Triangle(sender); },

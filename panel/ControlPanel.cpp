@@ -3,6 +3,7 @@
 #include "Conversion.h"
 #include "Extended.h"
 #include "Graph2d_2005.h"
+#include "PlainText.h"
 
 TControl_Panel* Control_Panel = nullptr;
 
@@ -20,7 +21,8 @@ double FieldValue(vcl::TEdit* field) {
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
         field->SetFocus();
         field->SelectAll();
-        throw vcl::EConvertError("'" + text.toStdString() + "' is not a valid number");
+        throw vcl::EConvertError("'" + vcl::EchoText(text).toStdString() +
+                                 "' is not a valid number");
     }
     return vcl::StoreDouble(value);
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "PlainText.h"
+
 namespace vcl {
 
 TApplication* Application = nullptr;
@@ -24,11 +26,20 @@ constexpr int FormFontPixels = 10;
 struct HaltRequest {};
 
 void ShowStopBox(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.exec();
+    NewStopBox(caption, text)->exec();
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, caption, QString(), QMessageBox::Ok);
+    // The format goes first, so that the label never reads the text as markup.
+    const BoxText shown = PlainBoxText(text);
+    box->setTextFormat(shown.Format);
+    box->setText(shown.Text);
+    return box;
+}
 
 TForm::TForm(const char* name, const QString& caption) {
     setObjectName(QString::fromLatin1(name));

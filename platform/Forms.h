@@ -11,6 +11,7 @@
 #include "Errors.h"
 
 class QApplication;
+class QMessageBox;
 
 namespace vcl {
 
@@ -49,6 +50,10 @@ protected:
 };
 
 using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
+
+// The default error box for a text, built but not shown: stop icon, caption,
+// the text as PlainBoxText gives it and an OK button.
+std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text);
 
 // The application object: creates and owns the forms, runs the event loop and
 // shows the default error box for errors that end an event handler.

@@ -4,9 +4,13 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +43,25 @@ template <class Predicate> bool Poll(Predicate done, std::chrono::milliseconds l
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+// Processor time a process has used so far, in clock ticks; -1 when it is gone.
+long CpuTicks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // The name in parentheses may hold spaces; fields 14 and 15 are user and system time.
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            ticks += std::stol(field);
+    }
+    return ticks;
 }
 
 // Windows come and go while the program runs; a vanished one only fails the
@@ -99,6 +122,20 @@ bool XSession::Running() {
     if (m_program <= 0)
         return false;
     return waitpid(m_program, nullptr, WNOHANG) == 0;
+}
+
+bool XSession::WaitUntilIdle(std::chrono::milliseconds limit) {
+    long before = CpuTicks(m_program);
+    return Poll(
+        [&] {
+            std::this_thread::sleep_for(200ms);
+            const long now = CpuTicks(m_program);
+            // One tick in 200 ms is a blinking cursor, not work.
+            const bool idle = now >= 0 && now - before <= 1;
+            before = now;
+            return idle;
+        },
+        limit);
 }
 
 std::optional<int> XSession::WaitForExit(std::chrono::milliseconds limit) {
@@ -199,6 +236,28 @@ void XSession::Retype(int screenX, int screenY, const std::string& text) {
     if (!text.empty())
         xdotool({"type", "--delay", "5", "--", text});
     Settle();
+}
+
+void XSession::Paste(int screenX, int screenY, const std::string& text) {
+    const std::string file = m_runtimeDir + "/clipboard";
+    if (FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    // xclip reads the file, then stays in the background to serve the
+    // clipboard until the display goes; its output must not keep the test's open.
+    const pid_t pid =
+        Spawn({"sh", "-c", "exec xclip -selection clipboard -i \"$0\" >/dev/null 2>&1", file},
+              {"DISPLAY=" + m_display});
+    waitpid(pid, nullptr, 0);
+    std::remove(file.c_str());
+    Click(screenX, screenY);
+    xdotool({"key", "ctrl+a", "BackSpace", "ctrl+v"});
+    Settle();
+}
+
+XSession::Geometry XSession::Screen() {
+    return {0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x))};
 }
 
 void XSession::Key(const std::string& keys) {

@@ -30,6 +30,9 @@ public:
     // Waits for the program to end; its exit code, or nothing on a time-out or a signal.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool Running();
+    // Waits until the program has used next to no processor time for a moment,
+    // that is until it has handled what was sent; false on a time-out.
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
 
     // A mapped top-level window with this exact title, waiting up to limit for it.
     std::optional<Window> FindWindow(const std::string& title,
@@ -44,6 +47,10 @@ public:
     void Click(int screenX, int screenY);
     // Replaces the text of the field at this point.
     void Retype(int screenX, int screenY, const std::string& text);
+    // Replaces the text of the field at this point by pasting text through the clipboard.
+    void Paste(int screenX, int screenY, const std::string& text);
+    // The whole screen.
+    Geometry Screen();
     void Key(const std::string& keys);
     // Lets the program handle what was sent.
     void Settle();

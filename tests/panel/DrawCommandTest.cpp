@@ -208,7 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"CommaDecimal", {{"EditT11", "1,5"}}, "'1,5' is not a valid number.", true},
         Failure{"TrailingLetter", {{"EditA1", "1.5x"}}, "'1.5x' is not a valid number.", true},
         Failure{"SignAlone", {{"EditY2", "-"}}, "'-' is not a valid number.", true},
-        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "'2e' is not a valid number.", true}),
+        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "'2e' is not a valid number.", true},
+        Failure{"Markup", {{"EditA1", "<b>5</b>"}}, "'<b>5</b>' is not a valid number.", true},
+        Failure{"Entity", {{"EditX2", "&lt;"}}, "'&lt;' is not a valid number.", true},
+        Failure{"LongText",
+                {{"EditT33", "<img src=\"/dev/zero\"><img src=\"/dev/zero\">"}},
+                "'<img src=\"/dev/zero\"\u2026mg src=\"/dev/zero\">' is not a valid number.",
+                true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, FarRangesLeaveOnlyTheLineThatWasDrawn) {
@@ -236,6 +242,19 @@ TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
     EXPECT_EQ(panel->EditB1->selectedText(), QStringLiteral("abc"));
     EXPECT_EQ(Draw2D->A.X, -20);
     EXPECT_EQ(Draw2D->B.X, 0);
+}
+
+TEST_F(PanelTest, AHugeTextIsQuotedByTheStartAndEndOfWhatTheFieldKeeps) {
+    QString pasted;
+    for (int i = 0; i < 10000; ++i)
+        pasted += QStringLiteral("abcdefghij");
+    panel->EditA1->SetText(pasted);
+    ASSERT_EQ(panel->EditA1->Text().size(), 32767);
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text.toStdString(),
+              "'abcdefghijabcdefghij\u2026ijabcdefghijabcdefg' is not a valid number.");
 }
 
 TEST_F(PanelTest, AfterAnErrorTheNextDrawWorks) {

@@ -2,9 +2,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 
 #include "ErrorBoxSpy.h"
 #include "Forms.h"
+#include "PlainText.h"
 
 namespace {
 
@@ -45,6 +49,45 @@ TEST(ErrorBox, TheTitleIsTheExecutableNameCutAtItsFirstDotWithTheRestLowered) {
         EXPECT_EQ(TApplication::TitleFromPath(QString::fromLatin1(c.path)),
                   QString::fromLatin1(c.title))
             << c.path;
+}
+
+TEST(ErrorBox, TheRealBoxShowsTypedTextAsPlainTextAndFitsTheScreen) {
+    QString tables;
+    for (int i = 0; i < 16; ++i)
+        tables += QStringLiteral("<table><tr><td>");
+    const struct {
+        const char* name;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {"bold", QStringLiteral("<b>5</b>"), QStringLiteral("'<b>5</b>' is not a valid number.")},
+        {"image", QStringLiteral("<img src=\"/dev/zero\">"),
+         QStringLiteral("'<img src=\"/dev/zero\">' is not a valid number.")},
+        {"nested tables", tables,
+         QStringLiteral("'<table><tr><td><tabl\u2026<td><table><tr><td>' is not a valid number.")},
+        {"entity and tab", QStringLiteral("&lt;\t"),
+         QStringLiteral("'&lt;\\t' is not a valid number.")},
+        {"long", QString(100000, QLatin1Char('W')), QString()},
+        {"long and wide", QString(100000, QChar(0xFDFD)), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString message =
+            QLatin1Char('\'') + vcl::EchoText(c.typed) + QStringLiteral("' is not a valid number");
+        const auto box =
+            vcl::NewStopBox(QStringLiteral("caption"), TApplication::ErrorBoxText(message));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText) << c.name;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(label->text().toStdString(), c.shown.toStdString()) << c.name;
+        }
+        box->show();
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()))
+            << c.name << ": " << box->frameGeometry().width() << "x"
+            << box->frameGeometry().height();
+        box->hide();
+    }
 }
 
 TEST(Dispatch, AnErrorEndsTheHandlerAndShowsTheBox) {

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "PlainText.h"
+
+namespace {
+
+QString Repeated(const QString& piece, int times) {
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+QString Ucs4(char32_t c) {
+    if (!QChar::requiresSurrogates(c))
+        return QString(QChar(static_cast<char16_t>(c)));
+    const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return QString(pair, 2);
+}
+
+// Surrogate pairs in text: each is one character in two code units.
+qsizetype CountPairs(const QString& text) {
+    qsizetype pairs = 0;
+    for (const QChar c : text)
+        pairs += c.isHighSurrogate() ? 1 : 0;
+    return pairs;
+}
+
+const QString Ellipsis = Ucs4(0x2026);
+
+struct Echo {
+    const char* name;
+    QString typed;
+    QString shown;
+};
+
+TEST(EchoText, ShowsTypedTextLiterallyWithInvisibleCharactersMadeVisibleAndLongTextCut) {
+    const QString nul(QChar(0));
+    const QString longText = QLatin1Char('<') + Repeated(QStringLiteral("y"), 99998) + '>';
+    const Echo cases[] = {
+        {"empty", QString(), QString()},
+        {"one character", QStringLiteral("7"), QStringLiteral("7")},
+        {"markup", QStringLiteral("<b>5</b>"), QStringLiteral("<b>5</b>")},
+        {"image tag", QStringLiteral("<img src=\"/dev/zero\">"),
+         QStringLiteral("<img src=\"/dev/zero\">")},
+        {"link", QStringLiteral("<a href=x>1</a>"), QStringLiteral("<a href=x>1</a>")},
+        {"entities", QStringLiteral("&lt;b&gt;&amp;&#65;"), QStringLiteral("&lt;b&gt;&amp;&#65;")},
+        {"typed backslash", QStringLiteral("1\\t"), QStringLiteral("1\\t")},
+        {"NUL", QStringLiteral("a") + nul + QStringLiteral("b"), QStringLiteral("a\\0b")},
+        {"tabs", QStringLiteral("\t1\t"), QStringLiteral("\\t1\\t")},
+        {"newlines", QStringLiteral("1\n2\r\n3"), QStringLiteral("1\\n2\\r\\n3")},
+        {"escape sequence", QStringLiteral("\x1b[31m5"), QStringLiteral("\\x1B[31m5")},
+        {"delete and C1 next line", QStringLiteral("\x7f") + Ucs4(0x85),
+         QStringLiteral("\\x7F\\x85")},
+        {"line and paragraph separators", Ucs4(0x2028) + Ucs4(0x2029),
+         QStringLiteral("\\u2028\\u2029")},
+        {"right-to-left mark", QStringLiteral("5") + Ucs4(0x200F), QStringLiteral("5\\u200F")},
+        {"right-to-left override", Ucs4(0x202E) + QStringLiteral("21"),
+         QStringLiteral("\\u202E21")},
+        {"isolates", Ucs4(0x2067) + QStringLiteral("1") + Ucs4(0x2069),
+         QStringLiteral("\\u20671\\u2069")},
+        {"zero width and byte order mark", Ucs4(0x200B) + Ucs4(0xFEFF),
+         QStringLiteral("\\u200B\\uFEFF")},
+        {"format character beyond the BMP", Ucs4(0xE0001), QStringLiteral("\\U000E0001")},
+        {"right-to-left letters", QStringLiteral("\u05D0\u05D1"), QStringLiteral("\u05D0\u05D1")},
+        {"emoji", Ucs4(0x1F600), Ucs4(0x1F600)},
+        {"lone surrogate", QString(QChar(0xD800)) + '1', QStringLiteral("\uFFFD1")},
+        {"forty characters", Repeated(QStringLiteral("0123456789"), 4),
+         Repeated(QStringLiteral("0123456789"), 4)},
+        {"forty-one characters", Repeated(QStringLiteral("0123456789"), 4) + 'X',
+         QStringLiteral("01234567890123456789") + Ellipsis + QStringLiteral("234567890123456789X")},
+        {"ten to the fifth characters", longText,
+         QLatin1Char('<') + Repeated(QStringLiteral("y"), 19) + Ellipsis +
+             Repeated(QStringLiteral("y"), 18) + '>'},
+        {"an escape at the cut is left out whole",
+         Repeated(QStringLiteral("a"), 19) + '\t' + Repeated(QStringLiteral("b"), 50),
+         Repeated(QStringLiteral("a"), 19) + Ellipsis + Repeated(QStringLiteral("b"), 19)},
+        {"escapes count with their length",
+         Repeated(QStringLiteral("\t"), 10) + Repeated(QStringLiteral("c"), 30),
+         Repeated(QStringLiteral("\\t"), 10) + Ellipsis + Repeated(QStringLiteral("c"), 19)},
+        {"characters beyond the BMP count once", Repeated(Ucs4(0x1F600), 50),
+         Repeated(Ucs4(0x1F600), 20) + Ellipsis + Repeated(Ucs4(0x1F600), 19)},
+    };
+    for (const Echo& c : cases) {
+        const QString shown = vcl::EchoText(c.typed);
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString()) << c.name;
+        EXPECT_LE(shown.size() - CountPairs(shown), vcl::EchoLength) << c.name;
+    }
+}
+
+TEST(PlainBoxText, IsPlainTextWithEveryCharacterVisibleAndNothingCut) {
+    const QString message = QStringLiteral("'<b>&lt;\t") + QChar(0) +
+                            Repeated(QStringLiteral("z"), 100) +
+                            QStringLiteral("' is not a valid number.");
+    const vcl::BoxText shown = vcl::PlainBoxText(message);
+    EXPECT_EQ(shown.Format, Qt::PlainText);
+    EXPECT_EQ(shown.Text.toStdString(),
+              (QStringLiteral("'<b>&lt;\\t\\0") + Repeated(QStringLiteral("z"), 100) +
+               QStringLiteral("' is not a valid number."))
+                  .toStdString());
+    // Visible text has nothing left to escape.
+    EXPECT_EQ(vcl::VisibleText(shown.Text), shown.Text);
+}
+
+} // namespace
