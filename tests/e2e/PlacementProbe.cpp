@@ -9,15 +9,12 @@ public:
     TProbe() : vcl::TForm("Probe", QStringLiteral("Placement probe")) {
         SetDesignBounds(100, 100, 208, 127);
         Move = new vcl::TButton(this, "Move", {{10, 10, 80, 26}, 0}, QStringLiteral("Move"));
-        Move->OnClick = [this](vcl::TObject*) {
-            SetLeft(300);
-            SetTop(200);
-        };
+        // Each keeps the other coordinate, which it reads back from the form.
+        Move->OnClick = [this](vcl::TObject*) { SetLeft(300); };
         Hidden = new vcl::TButton(this, "Hidden", {{100, 10, 80, 26}, 1}, QStringLiteral("Hidden"));
         Hidden->OnClick = [this](vcl::TObject*) {
             SetVisible(false);
             SetTop(60);
-            SetLeft(50);
             SetVisible(true);
         };
     }

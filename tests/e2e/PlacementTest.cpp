@@ -34,12 +34,12 @@ TEST_P(Placement, MovesTheFrameOnceShownAndWhileHidden) {
     }
 
     auto g = x.GeometryOf(*probe);
-    x.Click(g.x + 50, g.y + 23); // Move
-    EXPECT_TRUE(FrameReaches(*probe, 300, 200));
+    x.Click(g.x + 50, g.y + 23); // Move: Left := 300
+    EXPECT_TRUE(FrameReaches(*probe, 300, 100));
 
     g = x.GeometryOf(*probe);
-    x.Click(g.x + 140, g.y + 23); // Hidden
-    EXPECT_TRUE(FrameReaches(*probe, 50, 60));
+    x.Click(g.x + 140, g.y + 23); // Hidden: Top := 60 while hidden
+    EXPECT_TRUE(FrameReaches(*probe, 300, 60));
 }
 
 std::string Name(const testing::TestParamInfo<WindowManager>& info) {
