@@ -87,7 +87,10 @@ void XSession::startOpenbox() {
             return count == 1;
         },
         10s);
-    if (!ready)
+    // It announces itself before it has loaded its settings, and what comes
+    // meanwhile may be lost; once it answers a request it manages windows.
+    const auto answers = [&] { return waitForWindowManager(500ms); };
+    if (!ready || !Poll(answers, 20s))
         throw std::runtime_error("openbox did not start: " + m_windowManager.Output());
 }
 
@@ -346,12 +349,12 @@ std::optional<Window> XSession::anyProgramWindow() {
     return std::nullopt;
 }
 
-void XSession::waitForWindowManager() {
+bool XSession::waitForWindowManager(std::chrono::milliseconds limit) {
     // A window manager may hold input back (openbox grabs clicks to focus
     // and raise, then lets them through). Asking it for frame extents, which
     // it answers by setting a property, shows it has handled everything before.
     if (!m_windowManager.Running())
-        return;
+        return false;
     if (!m_probe) {
         m_probe = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(m_x, m_probe, PropertyChangeMask);
@@ -365,12 +368,12 @@ void XSession::waitForWindowManager() {
     XSendEvent(m_x, DefaultRootWindow(m_x), False,
                SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(m_x);
-    awaitEvent(
+    return awaitEvent(
         [&](const XEvent& e) {
             return e.type == PropertyNotify && e.xproperty.window == m_probe &&
                    e.xproperty.atom == extents;
         },
-        2s);
+        limit);
 }
 
 template <class Predicate>
@@ -390,7 +393,7 @@ bool XSession::awaitEvent(Predicate matches, std::chrono::milliseconds limit) {
 
 void XSession::Settle() {
     XSync(m_x, False);
-    waitForWindowManager();
+    waitForWindowManager(2s);
     const std::optional<Window> window = anyProgramWindow();
     if (!window || !Running()) {
         std::this_thread::sleep_for(300ms);

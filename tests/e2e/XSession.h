@@ -94,7 +94,8 @@ private:
     std::optional<Window> findClient(Window parent, const std::string& title);
     void describe(Window window, int depth, std::string& text);
     std::optional<Window> anyProgramWindow();
-    void waitForWindowManager();
+    // Whether the window manager answered in time; false without one.
+    bool waitForWindowManager(std::chrono::milliseconds limit);
     // Reads events until one matches, for up to limit.
     template <class Predicate> bool awaitEvent(Predicate matches, std::chrono::milliseconds limit);
 
