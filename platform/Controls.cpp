@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -24,6 +25,15 @@ TButton::TButton(QWidget* parent, const char* name, TDesign design, const QStrin
     Place(this, name, design);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { Dispatch(OnClick, this); });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 TEdit::TEdit(QWidget* parent, const char* name, TDesign design, const QString& text)

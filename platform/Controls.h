@@ -24,10 +24,16 @@ struct TDesign {
     int TabOrder = -1;
 };
 
+// A push button. With the focus it is clicked by Space, as by the mouse, and
+// by Enter or keypad Enter, which click it at once; it is never a window's
+// default button, so Enter elsewhere does not reach it.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const char* name, TDesign design, const QString& caption);
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TEdit : public QLineEdit {

@@ -2,8 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -24,6 +32,26 @@ constexpr int FormFontPixels = 10;
 
 // Thrown by Halt to leave the running handler; Dispatch swallows it.
 struct HaltRequest {};
+
+// Rendered once at the sizes title bars, task switchers and docks ask for;
+// Qt scales the nearest for any other.
+QIcon RenderIcon(const QString& resource) {
+    QIcon icon;
+    if (!QFile::exists(resource))
+        return icon;
+    QSvgRenderer svg(resource);
+    if (!svg.isValid())
+        return icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
 
 void ShowStopBox(const QString& caption, const QString& text) {
     NewStopBox(caption, text)->exec();
@@ -52,6 +80,16 @@ TForm::~TForm() {
         Application->forget(this);
 }
 
+void TForm::SetClientWidth(int width) {
+    resize(width, height());
+    keepFramePosition();
+}
+
+void TForm::SetClientHeight(int height) {
+    resize(width(), height);
+    keepFramePosition();
+}
+
 void TForm::SetWidth(int width) {
     SetClientWidth(width - DesignFrameWidth);
 }
@@ -61,9 +99,43 @@ void TForm::SetHeight(int height) {
 }
 
 void TForm::SetDesignBounds(int left, int top, int width, int height) {
-    move(left, top);
+    placeFrame({left, top});
     SetWidth(width);
     SetHeight(height);
+}
+
+void TForm::placeFrame(QPoint position) {
+    m_position = position;
+    QWindow* window = windowHandle();
+    if (window && window->handle()) {
+        // Once the window exists Qt moves the client area by the frame it
+        // knows of, which is none until the window manager has framed the
+        // window; asking for the frame's corner leaves the sum to the manager.
+        window->setFramePosition(position);
+    } else {
+        // Before the window exists a move places its frame.
+        move(position);
+    }
+}
+
+void TForm::keepFramePosition() {
+    // A resize sends Qt's idea of the client position along; while a
+    // placement is on its way that idea is stale, so the placement is repeated.
+    if (QWindow* window = windowHandle(); window && window->handle())
+        window->setFramePosition(m_position);
+}
+
+void TForm::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // Showing a window again puts it back where Qt last saw its client area,
+    // which a placement made while it was hidden has not changed.
+    if (visible)
+        keepFramePosition();
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    m_position = pos();
 }
 
 void TForm::ApplyTabOrder() {
@@ -100,9 +172,10 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : m_qt(std::make_unique<QApplication>(argc, argv)), m_errorBox(ShowStopBox) {
+    : m_qt(argc > 0 ? argv[0] : ""), m_errorBox(ShowStopBox) {
     Application = this;
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
     m_title = TitleFromPath(QApplication::applicationFilePath());
 }
 

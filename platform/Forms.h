@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "Errors.h"
+#include "Session.h"
 
 class QApplication;
 class QMessageBox;
@@ -17,7 +18,9 @@ namespace vcl {
 
 // A top-level window built from a design. Bounds set through SetDesignBounds,
 // SetWidth and SetHeight are outer sizes, frame included; ClientWidth and
-// ClientHeight are the inside.
+// ClientHeight are the inside. Left and Top are the frame's top-left corner on
+// the screen, before and after the window is shown; where there is no frame
+// they are the client area's.
 class TForm : public QWidget {
 public:
     TForm(const char* name, const QString& caption);
@@ -25,18 +28,20 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    int Left() const { return x(); }
-    void SetLeft(int left) { move(left, y()); }
-    int Top() const { return y(); }
-    void SetTop(int top) { move(x(), top); }
+    int Left() const { return m_position.x(); }
+    void SetLeft(int left) { placeFrame({left, m_position.y()}); }
+    int Top() const { return m_position.y(); }
+    void SetTop(int top) { placeFrame({m_position.x(), top}); }
     int ClientWidth() const { return width(); }
-    void SetClientWidth(int width) { resize(width, height()); }
+    void SetClientWidth(int width);
     int ClientHeight() const { return height(); }
-    void SetClientHeight(int height) { resize(width(), height); }
+    void SetClientHeight(int height);
     void SetWidth(int width);
     void SetHeight(int height);
     bool Visible() const { return isVisible(); }
     void SetVisible(bool visible) { setVisible(visible); }
+    // Showing puts the frame back at Left and Top, as last set or moved to.
+    void setVisible(bool visible) override;
 
     TNotifyEvent OnCreate;
 
@@ -47,6 +52,15 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void placeFrame(QPoint position);
+    void keepFramePosition();
+
+    // The frame's top-left corner as last set, or as the window system last
+    // reported it.
+    QPoint m_position;
 };
 
 using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
@@ -56,9 +70,14 @@ using ErrorBox = std::function<void(const QString& caption, const QString& text)
 std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text);
 
 // The application object: creates and owns the forms, runs the event loop and
-// shows the default error box for errors that end an event handler.
+// shows the default error box for errors that end an event handler. It starts
+// Qt as QtSession does: the command line is ignored, and without a usable
+// display the process ends with exit status 1. The SVG image the executable
+// embeds as the resource IconResource is every window's icon.
 class TApplication {
 public:
+    static constexpr const char* IconResource = ":/application-icon.svg";
+
     TApplication(int& argc, char** argv);
     ~TApplication();
 
@@ -101,7 +120,7 @@ private:
     void minimizeOthers(TForm* mainForm);
     void restoreOthers();
 
-    std::unique_ptr<QApplication> m_qt;
+    QtSession m_qt;
     std::vector<TForm*> m_forms;
     std::vector<TForm*> m_minimizedWithMain;
     TForm* m_mainForm = nullptr;

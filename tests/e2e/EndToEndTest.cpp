@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "XSession.h"
 
 using namespace std::chrono_literals;
@@ -11,10 +13,17 @@ const Pixel White{255, 255, 255};
 const Pixel Red{255, 0, 0};
 const Pixel Lime{160, 200, 0};
 
-class EndToEnd : public testing::Test {
+using WindowManager = XSession::WindowManager;
+
+// Every test runs on a bare X server, where a window is its own frame, and
+// under openbox, which frames the windows and places them as asked.
+class EndToEnd : public testing::TestWithParam<WindowManager> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x.Launch()) << "the windows did not appear";
+    void SetUp() override { Start({}); }
+
+    void Start(const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(x.Launch(arguments, {})) << "the windows did not appear\n"
+                                             << x.Output() << x.Describe();
         plot = *x.FindWindow("Linear Transform");
         panel = *x.FindWindow("Control panel");
     }
@@ -59,27 +68,63 @@ protected:
         return !image.empty();
     }
 
-    XSession x;
+    XSession x{GetParam()};
     Window plot = 0;
     Window panel = 0;
 };
 
-TEST_F(EndToEnd, StartsWithAWhitePlotAtItsPlaceAndThePanel) {
+TEST_P(EndToEnd, StartsWithAWhitePlotAndThePanelWhereTheirFramesAreDesigned) {
+    // Where the window manager gets to framing them after they were placed.
+    if (GetParam() == WindowManager::Openbox) {
+        for (const Window window : {plot, panel})
+            ASSERT_TRUE(Eventually([&] { return x.FrameExtents(window).has_value(); }));
+    }
+    const struct {
+        Window window;
+        int left, top;
+    } windows[] = {{plot, 400, 40}, {panel, 78, 105}};
+    for (const auto& w : windows) {
+        const auto frame = x.FrameOf(w.window);
+        const auto client = x.GeometryOf(w.window);
+        EXPECT_EQ(frame.x, w.left) << w.left;
+        EXPECT_EQ(frame.y, w.top) << w.left;
+        if (GetParam() == WindowManager::Openbox) {
+            // The frame read from _NET_FRAME_EXTENTS agrees, and is a real one.
+            const auto extents = *x.FrameExtents(w.window);
+            EXPECT_GT(extents[2], 0) << w.left;
+            EXPECT_EQ(client.x - extents[0], w.left) << w.left;
+            EXPECT_EQ(client.y - extents[2], w.top) << w.left;
+        } else {
+            EXPECT_EQ(client.x, w.left) << w.left;
+            EXPECT_EQ(client.y, w.top) << w.left;
+        }
+    }
     const auto g = x.GeometryOf(plot);
-    EXPECT_EQ(g.x, 400);
-    EXPECT_EQ(g.y, 40);
     EXPECT_EQ(g.width, 500);
     EXPECT_EQ(g.height, 500);
     EXPECT_TRUE(PlotIsWhite());
     EXPECT_FALSE(x.FindWindow("2D - Curves", 100ms));
 }
 
-TEST_F(EndToEnd, ExitEndsWithCodeZero) {
+TEST_P(EndToEnd, BothWindowsCarryTheProgramsIcon) {
+    for (const Window window : {plot, panel}) {
+        const auto icons = x.IconsOf(window);
+        const auto icon =
+            std::find_if(icons.begin(), icons.end(), [](const auto& i) { return i.width == 64; });
+        ASSERT_NE(icon, icons.end()) << "no 64 x 64 image among " << icons.size();
+        ASSERT_EQ(icon->height, 64);
+        // The red x axis across the middle, and a transparent corner.
+        EXPECT_EQ(icon->argb[31 * 64 + 50], 0xFFFF0000u);
+        EXPECT_EQ(icon->argb[0] >> 24, 0u);
+    }
+}
+
+TEST_P(EndToEnd, ExitEndsWithCodeZero) {
     PressExit();
     EXPECT_EQ(x.WaitForExit(10s), 0);
 }
 
-TEST_F(EndToEnd, ClosingThePanelLeavesThePlotUntilItIsClosed) {
+TEST_P(EndToEnd, ClosingThePanelLeavesThePlotUntilItIsClosed) {
     x.Close(panel);
     EXPECT_FALSE(x.IsMapped(panel));
     EXPECT_TRUE(x.Running());
@@ -88,7 +133,7 @@ TEST_F(EndToEnd, ClosingThePanelLeavesThePlotUntilItIsClosed) {
     EXPECT_EQ(x.WaitForExit(10s), 0);
 }
 
-TEST_F(EndToEnd, DrawShowsTheDefaultPicture) {
+TEST_P(EndToEnd, DrawShowsTheDefaultPicture) {
     PressDraw();
     ASSERT_TRUE(PlotShows(375, 146, Lime));
     const auto image = x.Capture(plot);
@@ -99,7 +144,7 @@ TEST_F(EndToEnd, DrawShowsTheDefaultPicture) {
         EXPECT_TRUE(At(image, px, py) == Lime) << px << "," << py;
 }
 
-TEST_F(EndToEnd, TypedTextWithATrailingSpaceIsTheNumber) {
+TEST_P(EndToEnd, TypedTextWithATrailingSpaceIsTheNumber) {
     RetypeField(46 + 20, 117 + 10, "-20 "); // EditA1
     PressDraw();
     // Vertex A at x = −20 is the corner at column 167; read as 20 it would be at 333.
@@ -107,7 +152,7 @@ TEST_F(EndToEnd, TypedTextWithATrailingSpaceIsTheNumber) {
     EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
 }
 
-TEST_F(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
+TEST_P(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
     RetypeField(208 + 20, 33 + 10, "10"); // EditX1
     RetypeField(260 + 20, 33 + 10, "10"); // EditX2
     PressDraw();
@@ -122,7 +167,7 @@ TEST_F(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
     EXPECT_TRUE(x.Running());
 }
 
-TEST_F(EndToEnd, ASideFromFarAboveToFarBelowCrossesEveryRowAtItsColumn) {
+TEST_P(EndToEnd, ASideFromFarAboveToFarBelowCrossesEveryRowAtItsColumn) {
     // A = (−36, 240060) and B = (36, −239940): side A–B runs from pixel
     // (100, −1000000) to (400, 1000000), through column 250 on every row.
     RetypeField(46 + 20, 117 + 10, "-36");     // EditA1
@@ -152,12 +197,60 @@ TEST_F(EndToEnd, ASideFromFarAboveToFarBelowCrossesEveryRowAtItsColumn) {
     EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
 }
 
-TEST_F(EndToEnd, ACommaShowsTheBox) {
+TEST_P(EndToEnd, ACommaShowsTheBox) {
     RetypeField(156 + 20, 117 + 10, "1,5"); // EditT11
     PressDraw();
     ASSERT_TRUE(x.FindWindow("linear-transform")) << "no error box";
     x.Key("Return");
     EXPECT_TRUE(PlotIsWhite());
 }
+
+TEST_P(EndToEnd, EnterClicksTheFocusedButtonAndDoesNothingInAField) {
+    ClickPanel(46 + 20, 117 + 10); // EditA1
+    x.Key("Return");
+    x.Key("KP_Enter");
+    x.Key("Escape");
+    EXPECT_TRUE(PlotIsWhite());
+    EXPECT_TRUE(x.Running());
+    // Draw comes just before EditA1 in the tab order.
+    x.Key("shift+Tab");
+    x.Key("Return");
+    EXPECT_TRUE(PlotShows(375, 146, Lime));
+    // Exit comes six places after Draw.
+    for (int i = 0; i < 6; ++i)
+        x.Key("Tab");
+    x.Key("KP_Enter");
+    EXPECT_EQ(x.WaitForExit(10s), 0);
+}
+
+// The program has no command line: Qt's own options change nothing either.
+class Arguments : public EndToEnd {
+protected:
+    void SetUp() override {
+        Start({"-qwindowgeometry", "200x150+5+5", "-geometry", "200x150+5+5", "-style", "windows",
+               "-reverse", "-platform", "offscreen", "-display", ":189", "--help"});
+    }
+};
+
+TEST_P(Arguments, AreIgnoredQtsOwnIncluded) {
+    const auto frame = x.FrameOf(plot);
+    EXPECT_EQ(frame.x, 400);
+    EXPECT_EQ(frame.y, 40);
+    const auto g = x.GeometryOf(plot);
+    EXPECT_EQ(g.width, 500);
+    EXPECT_EQ(g.height, 500);
+    PressDraw();
+    EXPECT_TRUE(PlotShows(375, 146, Lime));
+    PressExit();
+    EXPECT_EQ(x.WaitForExit(10s), 0);
+}
+
+std::string Name(const testing::TestParamInfo<WindowManager>& info) {
+    return info.param == WindowManager::Openbox ? "Openbox" : "BareX";
+}
+INSTANTIATE_TEST_SUITE_P(, EndToEnd, testing::Values(WindowManager::Bare, WindowManager::Openbox),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(, Arguments, testing::Values(WindowManager::Bare, WindowManager::Openbox),
+                         Name);
 
 } // namespace

@@ -3,47 +3,20 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs a program with extra environment; inherited descriptors stay open.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& env) {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const std::string& assignment : env)
-        putenv(strdup(assignment.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-template <class Predicate> bool Poll(Predicate done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 // Processor time a process has used so far, in clock ticks; -1 when it is gone.
 long CpuTicks(pid_t pid) {
@@ -66,21 +39,20 @@ long CpuTicks(pid_t pid) {
 
 // Windows come and go while the program runs; a vanished one only fails the
 // request that named it.
-int IgnoreErrors(Display*, XErrorEvent*) {
+int IgnoreErrors(::Display*, XErrorEvent*) {
     return 0;
 }
 
 } // namespace
 
-XSession::XSession() {
-    XSetErrorHandler(IgnoreErrors);
+XSession::XSession(WindowManager windowManager) {
     // -displayfd picks a free display and writes its number to the pipe.
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
-    m_server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                      "-nolisten", "tcp"},
-                     {});
+    m_server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp"},
+                   {});
     close(fds[1]);
     std::string number;
     char c;
@@ -90,46 +62,92 @@ XSession::XSession() {
     if (number.empty())
         throw std::runtime_error("Xvfb did not start");
     m_display = ":" + number;
-    m_x = XOpenDisplay(m_display.c_str());
-    if (!m_x)
-        throw std::runtime_error("cannot open " + m_display);
     char pattern[] = "/tmp/lt-e2e-XXXXXX";
     m_runtimeDir = mkdtemp(pattern);
+    m_ownRuntimeDir = true;
+    open();
+    if (windowManager == WindowManager::Openbox)
+        startOpenbox();
+}
+
+XSession::XSession(const std::string& display, const std::string& runtimeDir)
+    : m_display(display), m_runtimeDir(runtimeDir) {
+    open();
 }
 
 XSession::~XSession() {
-    if (m_program > 0 && Running()) {
-        kill(m_program, SIGKILL);
-        waitpid(m_program, nullptr, 0);
-    }
+    m_program.Stop();
+    if (m_probe)
+        XDestroyWindow(m_x, m_probe);
     if (m_x)
         XCloseDisplay(m_x);
-    if (m_server > 0) {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-    }
-    if (!m_runtimeDir.empty())
+    if (m_ownRuntimeDir)
         rmdir(m_runtimeDir.c_str());
 }
 
+void XSession::open() {
+    XSetErrorHandler(IgnoreErrors);
+    m_x = XOpenDisplay(m_display.c_str());
+    if (!m_x)
+        throw std::runtime_error("cannot open " + m_display);
+    // Settle hears the program's answers to pings on the root window.
+    XSelectInput(m_x, DefaultRootWindow(m_x), StructureNotifyMask);
+}
+
+void XSession::startOpenbox() {
+    m_windowManager.Start({"openbox", "--sm-disable"}, {"DISPLAY=" + m_display});
+    // A window manager announces itself through _NET_SUPPORTING_WM_CHECK.
+    const Atom check = XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool ready = Poll(
+        [&] {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_x, DefaultRootWindow(m_x), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data);
+            if (data)
+                XFree(data);
+            return count == 1;
+        },
+        10s);
+    // It announces itself before it has loaded its settings, and what comes
+    // meanwhile may be lost; once it answers a request it manages windows.
+    const auto answers = [&] { return waitForWindowManager(500ms); };
+    if (!ready || !Poll(answers, 20s))
+        throw std::runtime_error("openbox did not start: " + m_windowManager.Output());
+}
+
 bool XSession::Launch() {
-    m_program = Spawn({LT_BINARY}, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
-                                    "XDG_RUNTIME_DIR=" + m_runtimeDir});
+    return Launch({}, {});
+}
+
+void XSession::Start(const std::vector<std::string>& command,
+                     const EnvironmentChanges& environment) {
+    EnvironmentChanges changes{"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
+                               "XDG_RUNTIME_DIR=" + m_runtimeDir};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    m_program.Start(command, changes);
+}
+
+bool XSession::Launch(const std::vector<std::string>& arguments,
+                      const EnvironmentChanges& environment) {
+    std::vector<std::string> command{LT_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Start(command, environment);
     return FindWindow("Linear Transform", 10s) && FindWindow("Control panel", 10s);
 }
 
 bool XSession::Running() {
-    if (m_program <= 0)
-        return false;
-    return waitpid(m_program, nullptr, WNOHANG) == 0;
+    return m_program.Running();
 }
 
 bool XSession::WaitUntilIdle(std::chrono::milliseconds limit) {
-    long before = CpuTicks(m_program);
+    long before = CpuTicks(m_program.Pid());
     return Poll(
         [&] {
             std::this_thread::sleep_for(200ms);
-            const long now = CpuTicks(m_program);
+            const long now = CpuTicks(m_program.Pid());
             // One tick in 200 ms is a blinking cursor, not work.
             const bool idle = now >= 0 && now - before <= 1;
             before = now;
@@ -139,37 +157,67 @@ bool XSession::WaitUntilIdle(std::chrono::milliseconds limit) {
 }
 
 std::optional<int> XSession::WaitForExit(std::chrono::milliseconds limit) {
-    int status = 0;
-    pid_t done = 0;
-    Poll([&] { return (done = waitpid(m_program, &status, WNOHANG)) != 0; }, limit);
-    if (done != m_program || !WIFEXITED(status))
-        return std::nullopt;
-    m_program = -1;
-    return WEXITSTATUS(status);
+    return m_program.WaitForExit(limit);
+}
+
+std::optional<Window> XSession::findClient(Window parent, const std::string& title) {
+    Window root, grandparent, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (!XQueryTree(m_x, parent, &root, &grandparent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XTextProperty name;
+        if (IsMapped(children[i]) && XGetWMName(m_x, children[i], &name) && name.value) {
+            if (title == reinterpret_cast<const char*>(name.value))
+                found = children[i];
+            XFree(name.value);
+        }
+        // A window manager puts the program's windows inside its frames.
+        if (!found)
+            found = findClient(children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
 }
 
 std::optional<Window> XSession::FindWindow(const std::string& title,
                                            std::chrono::milliseconds limit) {
     std::optional<Window> found;
-    Poll(
-        [&] {
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count);
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XTextProperty name;
-                if (IsMapped(children[i]) && XGetWMName(m_x, children[i], &name) && name.value) {
-                    if (title == reinterpret_cast<const char*>(name.value))
-                        found = children[i];
-                    XFree(name.value);
-                }
-            }
-            if (children)
-                XFree(children);
-            return found.has_value();
-        },
-        limit);
+    Poll([&] { return (found = findClient(DefaultRootWindow(m_x), title)).has_value(); }, limit);
+    if (found)
+        m_found.push_back(*found);
     return found;
+}
+
+std::string XSession::Describe() {
+    std::string text = m_display + (Running() ? ", program running\n" : ", program not running\n");
+    describe(DefaultRootWindow(m_x), 0, text);
+    return text;
+}
+
+void XSession::describe(Window window, int depth, std::string& text) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_x, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XTextProperty name;
+        std::string title;
+        if (XGetWMName(m_x, children[i], &name) && name.value) {
+            title = reinterpret_cast<const char*>(name.value);
+            XFree(name.value);
+        }
+        const Geometry g = GeometryOf(children[i]);
+        text += std::string(2 * depth, ' ') + std::to_string(children[i]) + " \"" + title + "\" " +
+                (IsMapped(children[i]) ? "mapped " : "unmapped ") + std::to_string(g.width) + "x" +
+                std::to_string(g.height) + "+" + std::to_string(g.x) + "+" + std::to_string(g.y) +
+                "\n";
+        describe(children[i], depth + 1, text);
+    }
+    if (children)
+        XFree(children);
 }
 
 bool XSession::IsMapped(Window window) {
@@ -184,6 +232,72 @@ XSession::Geometry XSession::GeometryOf(Window window) {
     Window child;
     XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
     return {x, y, attributes.width, attributes.height};
+}
+
+XSession::Geometry XSession::FrameOf(Window window) {
+    Window outermost = window;
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_x, outermost, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        outermost = parent;
+    }
+    // The frame's outer edge includes its X border.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(m_x, outermost, &attributes);
+    const Geometry inside = GeometryOf(outermost);
+    const int border = attributes.border_width;
+    return {inside.x - border, inside.y - border, inside.width + 2 * border,
+            inside.height + 2 * border};
+}
+
+std::optional<std::vector<long>> XSession::FrameExtents(Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_x, window, XInternAtom(m_x, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                       XA_CARDINAL, &type, &format, &count, &after, &data);
+    std::optional<std::vector<long>> extents;
+    if (data && count == 4) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        extents = std::vector<long>(values, values + 4);
+    }
+    if (data)
+        XFree(data);
+    return extents;
+}
+
+std::vector<XSession::Icon> XSession::IconsOf(Window window) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_x, window, XInternAtom(m_x, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                       XA_CARDINAL, &type, &format, &count, &after, &data);
+    std::vector<Icon> icons;
+    // Xlib hands 32-bit items over as longs: width, height, then the pixels.
+    const auto* values = reinterpret_cast<const long*>(data);
+    for (unsigned long at = 0; data && at + 2 <= count;) {
+        const auto width = static_cast<unsigned long>(values[at]);
+        const auto height = static_cast<unsigned long>(values[at + 1]);
+        at += 2;
+        if (width * height > count - at)
+            break;
+        Icon icon{static_cast<int>(width), static_cast<int>(height), {}};
+        for (unsigned long i = 0; i < width * height; ++i)
+            icon.argb.push_back(static_cast<std::uint32_t>(values[at + i]));
+        at += width * height;
+        icons.push_back(std::move(icon));
+    }
+    if (data)
+        XFree(data);
+    return icons;
 }
 
 void XSession::Close(Window window) {
@@ -220,8 +334,9 @@ std::vector<XSession::Pixel> XSession::Capture(Window window) {
 void XSession::xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const pid_t pid = Spawn(command, {"DISPLAY=" + m_display});
-    waitpid(pid, nullptr, 0);
+    Program tool;
+    tool.Start(command, {"DISPLAY=" + m_display});
+    tool.WaitForExit(10s);
 }
 
 void XSession::Click(int screenX, int screenY) {
@@ -265,7 +380,108 @@ void XSession::Key(const std::string& keys) {
     Settle();
 }
 
+void XSession::Focus(Window window) {
+    XSetInputFocus(m_x, window, RevertToParent, CurrentTime);
+    Settle();
+}
+
+void XSession::SendKey(Window window, const std::string& keysym) {
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(m_x);
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(m_x, XStringToKeysym(keysym.c_str()));
+    XSendEvent(m_x, window, True, KeyPressMask, &event);
+    event.xkey.type = KeyRelease;
+    XSendEvent(m_x, window, True, KeyReleaseMask, &event);
+    XFlush(m_x);
+    Settle();
+}
+
+std::optional<Window> XSession::anyProgramWindow() {
+    for (const Window window : m_found) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_x, window, &attributes))
+            return window;
+    }
+    return std::nullopt;
+}
+
+bool XSession::waitForWindowManager(std::chrono::milliseconds limit) {
+    // A window manager may hold input back (openbox grabs clicks to focus
+    // and raise, then lets them through). Asking it for frame extents, which
+    // it answers by setting a property, shows it has handled everything before.
+    if (!m_windowManager.Running())
+        return false;
+    if (!m_probe) {
+        m_probe = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(m_x, m_probe, PropertyChangeMask);
+    }
+    const Atom extents = XInternAtom(m_x, "_NET_FRAME_EXTENTS", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_probe;
+    event.xclient.message_type = XInternAtom(m_x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(m_x, DefaultRootWindow(m_x), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(m_x);
+    return awaitEvent(
+        [&](const XEvent& e) {
+            return e.type == PropertyNotify && e.xproperty.window == m_probe &&
+                   e.xproperty.atom == extents;
+        },
+        limit);
+}
+
+template <class Predicate>
+bool XSession::awaitEvent(Predicate matches, std::chrono::milliseconds limit) {
+    return Poll(
+        [&] {
+            while (XPending(m_x) > 0) {
+                XEvent event;
+                XNextEvent(m_x, &event);
+                if (matches(event))
+                    return true;
+            }
+            return false;
+        },
+        limit);
+}
+
 void XSession::Settle() {
     XSync(m_x, False);
-    std::this_thread::sleep_for(300ms);
+    waitForWindowManager(2s);
+    const std::optional<Window> window = anyProgramWindow();
+    if (!window || !Running()) {
+        std::this_thread::sleep_for(300ms);
+        return;
+    }
+    // The program handles X events in order, so its answer to a ping sent
+    // now (_NET_WM_PING, returned to the root) comes after it has handled
+    // everything sent before.
+    const Atom protocols = XInternAtom(m_x, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(m_x, "_NET_WM_PING", False);
+    const long mark = 0x4c540000 + (++m_pings & 0xFFFF);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = mark;
+    event.xclient.data.l[2] = static_cast<long>(*window);
+    XSendEvent(m_x, *window, False, NoEventMask, &event);
+    XFlush(m_x);
+    const bool answered = awaitEvent(
+        [&](const XEvent& reply) {
+            return reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                   static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                   reply.xclient.data.l[1] == mark;
+        },
+        2s);
+    if (!answered)
+        std::this_thread::sleep_for(300ms);
 }

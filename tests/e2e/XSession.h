@@ -3,16 +3,26 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+#include "Program.h"
+
 // A private Xvfb display with the program under test, driven through Xlib and
 // xdotool the way a person would use it.
 class XSession {
 public:
-    XSession();
+    enum class WindowManager { Bare, Openbox };
+
+    // A private Xvfb display, with the window manager named (none: Bare); the
+    // window manager is ready when the constructor returns.
+    explicit XSession(WindowManager windowManager = WindowManager::Bare);
+    // The X server someone else runs at display (XWayland under a Wayland
+    // compositor, say); the program started there uses runtimeDir.
+    XSession(const std::string& display, const std::string& runtimeDir);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -24,21 +34,44 @@ public:
         int r, g, b;
         bool operator==(const Pixel&) const = default;
     };
+    struct Icon {
+        int width, height;
+        std::vector<std::uint32_t> argb; // row by row
+    };
 
+    const std::string& DisplayName() const { return m_display; }
+
+    // Starts a command on this display with the session's environment and
+    // these changes (see EnvironmentChanges); it is stopped with the session.
+    void Start(const std::vector<std::string>& command, const EnvironmentChanges& environment);
     // Starts the program; false when its windows did not appear in time.
     bool Launch();
+    // The same with command-line arguments and environment changes on top of
+    // the session's own (see EnvironmentChanges).
+    bool Launch(const std::vector<std::string>& arguments, const EnvironmentChanges& environment);
     // Waits for the program to end; its exit code, or nothing on a time-out or a signal.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool Running();
     // Waits until the program has used next to no processor time for a moment,
     // that is until it has handled what was sent; false on a time-out.
     bool WaitUntilIdle(std::chrono::milliseconds limit);
+    // What the program has written to standard output and error.
+    std::string Output() const { return m_program.Output(); }
 
     // A mapped top-level window with this exact title, waiting up to limit for it.
     std::optional<Window> FindWindow(const std::string& title,
                                      std::chrono::milliseconds limit = std::chrono::seconds(5));
     bool IsMapped(Window window);
+    // The window tree with names and map states, for failure messages.
+    std::string Describe();
     Geometry GeometryOf(Window window);
+    // The window manager's frame around a window: the outermost window below
+    // the root that holds it, the window itself when nothing frames it.
+    Geometry FrameOf(Window window);
+    // _NET_FRAME_EXTENTS: left, right, top, bottom; nothing when unset.
+    std::optional<std::vector<long>> FrameExtents(Window window);
+    // The images of _NET_WM_ICON.
+    std::vector<Icon> IconsOf(Window window);
     // Asks the window to close, as its title-bar close button does.
     void Close(Window window);
     // Pixels of a window's client area, row by row.
@@ -52,15 +85,35 @@ public:
     // The whole screen.
     Geometry Screen();
     void Key(const std::string& keys);
-    // Lets the program handle what was sent.
+    // Gives a window the keyboard focus and sends it a key press and release
+    // as events of its own (for an X server that takes no simulated input,
+    // such as XWayland without a seat); keysym is a name such as "Return".
+    void Focus(Window window);
+    void SendKey(Window window, const std::string& keysym);
+    // Lets the program handle what was sent: waits until it has answered a
+    // ping sent after it.
     void Settle();
 
 private:
+    void open();
+    void startOpenbox();
     void xdotool(const std::vector<std::string>& arguments);
+    std::optional<Window> findClient(Window parent, const std::string& title);
+    void describe(Window window, int depth, std::string& text);
+    std::optional<Window> anyProgramWindow();
+    // Whether the window manager answered in time; false without one.
+    bool waitForWindowManager(std::chrono::milliseconds limit);
+    // Reads events until one matches, for up to limit.
+    template <class Predicate> bool awaitEvent(Predicate matches, std::chrono::milliseconds limit);
 
     std::string m_display;
     std::string m_runtimeDir;
-    pid_t m_server = -1;
-    pid_t m_program = -1;
-    Display* m_x = nullptr;
+    bool m_ownRuntimeDir = false;
+    Program m_server;
+    Program m_windowManager;
+    Program m_program;
+    ::Display* m_x = nullptr;
+    std::vector<Window> m_found;
+    Window m_probe = 0;
+    long m_pings = 0;
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include "ErrorBoxSpy.h"
 #include "Forms.h"
@@ -175,6 +179,56 @@ TEST(Application, DesignBoundsAreOuterSizesAroundTheClientArea) {
     EXPECT_EQ(form->Left(), 400);
     EXPECT_EQ(form->Top(), 40);
     EXPECT_EQ(form->Caption(), QStringLiteral("designed"));
+    delete form;
+}
+
+// Waits for the window system to have moved the form's frame there.
+bool FrameReaches(const vcl::TForm& form, QPoint position) {
+    return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, 2000);
+}
+
+TEST(Application, LeftAndTopPlaceTheFrameBeforeAndAfterTheWindowIsShown) {
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    EXPECT_TRUE(FrameReaches(*form, {10, 20}));
+    // The window has a frame here, so the client area is not where the frame is.
+    EXPECT_NE(form->geometry().topLeft(), form->frameGeometry().topLeft());
+
+    form->SetTop(40);
+    form->SetLeft(400);
+    // Read back at once, before the window system has answered.
+    EXPECT_EQ(form->Left(), 400);
+    EXPECT_EQ(form->Top(), 40);
+    EXPECT_TRUE(FrameReaches(*form, {400, 40})) << form->frameGeometry().topLeft().x();
+    // A resize keeps the frame where it is.
+    form->SetClientWidth(300);
+    form->SetLeft(200);
+    form->SetClientHeight(250);
+    EXPECT_TRUE(FrameReaches(*form, {200, 40}));
+    EXPECT_EQ(form->size(), QSize(300, 250));
+
+    form->SetVisible(false);
+    form->SetTop(60);
+    form->SetVisible(true);
+    EXPECT_TRUE(FrameReaches(*form, {200, 60}));
+    EXPECT_EQ(form->Left(), 200);
+    EXPECT_EQ(form->Top(), 60);
+    delete form;
+}
+
+TEST(Application, EveryWindowCarriesTheIconOfTheResource) {
+    const QIcon icon = QApplication::windowIcon();
+    for (const int size : {16, 32, 48, 64})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    const QImage image = icon.pixmap(64).toImage();
+    // The red x axis across the middle, and a transparent corner.
+    EXPECT_EQ(image.pixelColor(50, 31), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_EQ(form->windowHandle()->icon().cacheKey(), icon.cacheKey());
     delete form;
 }
 
