@@ -29,24 +29,77 @@ struct Ratio {
     std::int64_t Den;
 };
 
-__extension__ using Int128 = __int128;
+// A product of two 64-bit magnitudes, exactly. Spelled out in 32-bit halves
+// because not every compiler has a 128-bit integer (32-bit targets, MSVC).
+struct Wide {
+    std::uint64_t High;
+    std::uint64_t Low;
+};
 
-bool operator<(Ratio a, Ratio b) {
-    return Int128{a.Num} * b.Den < Int128{b.Num} * a.Den;
+bool operator<(Wide a, Wide b) {
+    return a.High != b.High ? a.High < b.High : a.Low < b.Low;
 }
 
-// from + t·delta as the double nearest to it. The exact value is far smaller
-// than its parts can be, so the whole part is split off in integers first.
-double PointOnSegment(std::int64_t from, std::int64_t delta, Ratio t) {
-    const Int128 scaled = Int128{from} * t.Den + Int128{t.Num} * delta;
-    Int128 whole = scaled / t.Den;
-    Int128 rest = scaled % t.Den;
-    if (rest < 0) {
-        --whole;
-        rest += t.Den;
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t Half = 0xFFFFFFFF;
+    const std::uint64_t lowLow = (a & Half) * (b & Half);
+    const std::uint64_t lowHigh = (a & Half) * (b >> 32);
+    const std::uint64_t highLow = (a >> 32) * (b & Half);
+    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
+    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & Half)};
+}
+
+std::uint64_t Magnitude(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+bool operator<(Ratio a, Ratio b) {
+    const bool aNegative = a.Num < 0;
+    if (aNegative != (b.Num < 0))
+        return aNegative;
+    const Wide left = Multiply(Magnitude(a.Num), static_cast<std::uint64_t>(b.Den));
+    const Wide right = Multiply(Magnitude(b.Num), static_cast<std::uint64_t>(a.Den));
+    return aNegative ? right < left : left < right;
+}
+
+// n ÷ d as quotient and remainder, for a quotient known to fit in 64 bits
+// and d below 2^63.
+std::pair<std::uint64_t, std::uint64_t> Divide(Wide n, std::uint64_t d) {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        const std::uint64_t next = bit >= 64 ? n.High >> (bit - 64) : n.Low >> bit;
+        remainder = (remainder << 1) | (next & 1);
+        quotient <<= 1;
+        if (remainder >= d) {
+            remainder -= d;
+            quotient |= 1;
+        }
     }
-    return static_cast<double>(whole) +
-           static_cast<double>(static_cast<std::int64_t>(rest)) / static_cast<double>(t.Den);
+    return {quotient, remainder};
+}
+
+// from + t·delta, 0 ≤ t ≤ 1, as the double nearest to it. The exact value is
+// far smaller than t·delta's parts can be, so its whole part is found in
+// integers first.
+double PointOnSegment(std::int64_t from, std::int64_t delta, Ratio t) {
+    const auto [quotient, remainder] =
+        Divide(Multiply(Magnitude(t.Num), Magnitude(delta)), static_cast<std::uint64_t>(t.Den));
+    // |t·delta| ≤ |delta| < 2^33, so the quotient fits a signed integer.
+    std::int64_t whole = static_cast<std::int64_t>(quotient);
+    std::uint64_t rest = remainder;
+    if ((t.Num < 0) != (delta < 0) && (quotient != 0 || remainder != 0)) {
+        // Rounded toward minus infinity, so that the rest lies in [0, 1).
+        whole = -whole;
+        if (rest != 0) {
+            --whole;
+            rest = static_cast<std::uint64_t>(t.Den) - rest;
+        }
+    }
+    return static_cast<double>(from + whole) +
+           static_cast<double>(rest) / static_cast<double>(t.Den);
 }
 
 } // namespace
