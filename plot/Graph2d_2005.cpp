@@ -143,9 +143,9 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
         if (collapse) {
             // Rounded but unchecked: a run off the 32-bit range raises when it is drawn.
             const auto pixel = [&](std::int32_t j) {
-                return std::nearbyint(pixelExact(axis, axis::TickValue(j, step.Value)).value());
+                return vcl::RoundToIntegral(pixelExact(axis, axis::TickValue(j, step.Value)));
             };
-            const long double here = pixel(k);
+            const Extended here = pixel(k);
             std::int32_t low = k;
             std::int32_t high = std::min(ticks.Last, axis::LastOfSameLength(k));
             while (low < high) {
