@@ -1,8 +1,14 @@
 # Finds GNU MPFR and the GMP it builds on, for the host or, in a cross build,
 # for the target (through the toolchain's search paths). Defines MPFR::MPFR.
+# MPFR_USE_STATIC_LIBS picks the static libraries.
 find_path(MPFR_INCLUDE_DIR mpfr.h)
-find_library(MPFR_LIBRARY mpfr)
-find_library(GMP_LIBRARY gmp)
+if(MPFR_USE_STATIC_LIBS)
+    find_library(MPFR_LIBRARY libmpfr.a)
+    find_library(GMP_LIBRARY libgmp.a)
+else()
+    find_library(MPFR_LIBRARY mpfr)
+    find_library(GMP_LIBRARY gmp)
+endif()
 
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(MPFR REQUIRED_VARS MPFR_LIBRARY GMP_LIBRARY MPFR_INCLUDE_DIR)

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -20,85 +20,40 @@ TEST(X87Oracle, LongDoubleIsTheX87ExtendedFormat) {
     EXPECT_EQ(std::numeric_limits<long double>::digits, 64);
     EXPECT_EQ(std::numeric_limits<long double>::max_exponent, 16384);
     EXPECT_TRUE(std::numeric_limits<long double>::has_denorm == std::denorm_present);
-    EXPECT_EQ(x87::ToLongDouble(Hex("0x1.8p+1")), 3.0L);
-    EXPECT_TRUE(SameBits(x87::FromLongDouble(-0.0L), -Extended()));
+    EXPECT_EQ(ToLongDouble(Hex("0x1.8p+1")), 3.0L);
+    EXPECT_TRUE(SameBits(FromLongDouble(-0.0L), -Extended()));
 }
 
-// The x87's answer, with the three errors as the hardware signals them.
-Outcome Checked(long double result) {
-    if (std::isnan(result))
-        return {Outcome::InvalidOp};
-    if (std::isinf(result))
-        return {Outcome::Overflow};
-    return Of(x87::FromLongDouble(result));
+// A million generated pairs for each operation, or EXTENDED_ORACLE_PAIRS for a
+// long run; the portable digest in ExtendedTest.cpp runs the first of these.
+std::int64_t PairCount() {
+    const char* count = std::getenv("EXTENDED_ORACLE_PAIRS");
+    return count != nullptr ? std::strtoll(count, nullptr, 10) : 1'000'000;
 }
 
-Outcome ToInteger(long double integral, long double low, long double high) {
-    if (!(integral >= low && integral <= high))
-        return {Outcome::InvalidOp};
-    return Of(static_cast<std::int64_t>(integral));
-}
+class X87Agreement : public testing::TestWithParam<OperationIndex> {};
 
-Outcome Hardware(OperationIndex operation, Operands operands) {
-    const long double a = x87::ToLongDouble(operands.A);
-    const long double b = x87::ToLongDouble(operands.B);
-    constexpr long double Int64Limit = 9223372036854775808.0L;
-    switch (operation) {
-    case Add:
-        return Checked(a + b);
-    case Subtract:
-        return Checked(a - b);
-    case Multiply:
-        return Checked(a * b);
-    case Divide:
-        if (b == 0)
-            return {a == 0 ? Outcome::InvalidOp : Outcome::ZeroDivide};
-        return Checked(a / b);
-    case Compare:
-        return {Outcome::None, 0, (a < b ? 1u : 0u) | (a == b ? 2u : 0u)};
-    case StoreDouble: {
-        const double stored = static_cast<double>(a);
-        return std::isinf(stored) ? Outcome{Outcome::Overflow} : Of(stored);
-    }
-    case Round:
-        return ToInteger(std::nearbyint(a), -2147483648.0L, 2147483647.0L);
-    case RoundToIntegral:
-        return Checked(std::nearbyint(a));
-    case Floor:
-        return ToInteger(std::floor(a), -Int64Limit, Int64Limit - 1);
-    case Ceil:
-        return ToInteger(std::ceil(a), -Int64Limit, Int64Limit - 1);
-    case FromDouble:
-        return Checked(static_cast<long double>(DoubleOf(operands)));
-    case FromInteger:
-        return Checked(static_cast<long double>(IntegerOf(operands)));
-    case OperationCount:
-        break;
-    }
-    return {};
-}
-
-// About a million generated pairs for every operation; the portable digest
-// in ExtendedTest.cpp runs the first of these same pairs.
-TEST(X87Oracle, EveryOperationAgreesOnGeneratedOperands) {
-    constexpr int Pairs = 1'000'000;
+TEST_P(X87Agreement, OnGeneratedOperands) {
+    const std::int64_t Pairs = PairCount();
+    const OperationIndex op = GetParam();
     OperandGenerator generator(20261110);
-    int mismatches[OperationCount] = {};
-    for (int i = 0; i < Pairs; ++i) {
+    std::int64_t mismatches = 0;
+    for (std::int64_t i = 0; i < Pairs; ++i) {
         const Operands operands = generator.Next();
-        for (int op = 0; op < OperationCount; ++op) {
-            const Outcome software = Operations[op].Software(operands);
-            const Outcome hardware = Hardware(static_cast<OperationIndex>(op), operands);
-            if (software == hardware)
-                continue;
-            if (++mismatches[op] <= 5)
-                ADD_FAILURE() << Operations[op].Name << " of " << ToHex(operands.A) << " and "
-                              << ToHex(operands.B) << ": software " << Describe(software)
-                              << ", x87 " << Describe(hardware);
-        }
+        const Outcome software = Operations[op].Software(operands);
+        const Outcome hardware = X87Outcome(op, operands);
+        if (software != hardware && ++mismatches <= 5)
+            ADD_FAILURE() << ToHex(operands.A) << " and " << ToHex(operands.B) << ": software "
+                          << Describe(software) << ", x87 " << Describe(hardware);
     }
-    for (int op = 0; op < OperationCount; ++op)
-        EXPECT_EQ(mismatches[op], 0) << Operations[op].Name << " on " << Pairs << " pairs";
+    EXPECT_EQ(mismatches, 0) << "of " << Pairs << " pairs";
 }
+
+INSTANTIATE_TEST_SUITE_P(Every, X87Agreement, testing::Range(Add, OperationCount),
+                         [](const testing::TestParamInfo<OperationIndex>& info) {
+                             std::string name = Operations[info.param].Name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 } // namespace

@@ -247,7 +247,7 @@ TEST(Extended, OneTenthIsTheNearestExtendedValue) {
 // on x86, so an equal digest elsewhere means equal bits.
 TEST(Extended, GeneratedOperationsGiveTheX87Bits) {
     constexpr int Pairs = 100'000;
-    constexpr std::uint64_t Expected = 0x404882a99b687150;
+    constexpr std::uint64_t Expected = 0x3e35a29ef3417f8a;
     OperandGenerator generator(20261110);
     std::uint64_t digest = 0xcbf29ce484222325; // FNV-1a
     const auto fold = [&](std::uint64_t word) {

@@ -52,35 +52,46 @@ Extended OperandGenerator::make(int exponent, std::uint64_t m) {
     return Extended::FromBits(sign, shift < 64 ? m >> shift : 0);
 }
 
+// Each random draw is a statement of its own or in a braced list: the order
+// in which a call's arguments are evaluated differs between compilers and CPUs.
 Operands OperandGenerator::Next() {
     const int kind = m_kind;
     m_kind = (m_kind + 1) % 7;
-    const auto anywhere = [&] { return MinExponent + below(MaxExponent - MinExponent + 1); };
-    // Exponents for a product (or, swapped, a quotient) near 2^target.
+    const auto anywhere = [&] {
+        const int e = MinExponent + below(MaxExponent - MinExponent + 1);
+        return make(e, Top | bits());
+    };
+    // A product or a quotient near 2^target, of operands near 2^(±target/2).
     const auto around = [&](int target, int spread) {
-        const int e = 8000 + below(400);
-        const int f = target - e - spread / 2 + below(spread + 1);
-        return coin() ? Operands{make(e, mantissa()), make(f, mantissa())}
-                      : Operands{make(target + f, mantissa()), make(f, mantissa())};
+        const int e = target / 2 - 200 + below(400);
+        const int result = target - spread / 2 + below(spread + 1);
+        if (coin())
+            return Operands{make(e, mantissa()), make(result - e, mantissa())};
+        return Operands{make(result - e, mantissa()), make(-e, mantissa())};
     };
     switch (kind) {
-    case 0: // anywhere
-        return {make(anywhere(), Top | bits()), make(anywhere(), Top | bits())};
+    case 0:
+        return {anywhere(), anywhere()};
     case 1: { // exponents up to 70 apart: ties, half-ulp addends, cancellation
         const int e = -200 + below(400);
-        return {make(e, mantissa()), make(e - below(71), mantissa())};
+        const int f = e - below(71);
+        return {make(e, mantissa()), make(f, mantissa())};
     }
     case 2: { // sparse mantissas: products and quotients that tie exactly
         const int e = -40 + below(80);
-        return {make(e, sparseMantissa()), make(-e + below(8) - 4, sparseMantissa())};
+        const int f = -e + below(8) - 4;
+        return {make(e, sparseMantissa()), make(f, sparseMantissa())};
     }
     case 3: // results in and below the subnormal range
         return around(MinExponent + 40, 140);
-    case 4: // results around the overflow threshold, also of sums
+    case 4: { // results around the overflow threshold, also of sums
         if (coin())
             return around(MaxExponent, 4);
-        return {make(MaxExponent - below(2), ~std::uint64_t{0} << below(3)),
-                make(MaxExponent - below(70), mantissa())};
+        const int e = MaxExponent - below(2);
+        const std::uint64_t m = ~std::uint64_t{0} << below(3);
+        const int f = MaxExponent - below(70);
+        return {make(e, m), make(f, mantissa())};
+    }
     case 5: { // a tie in the rounding to double, or a unit either side of it
         const int e = coin() ? -1076 + below(56) : (coin() ? 1020 + below(4) : -60 + below(120));
         // The first bit a double drops, subnormal doubles keeping fewer.
@@ -99,7 +110,7 @@ Operands OperandGenerator::Next() {
         const Extended half = Extended(k) + 0.5;
         const Extended ulp = Extended::FromBits(Bias - 32, Top); // at 2^31
         const Extended a = half + ulp * (below(3) - 1);
-        return {coin() ? a : -a, make(anywhere(), Top | bits())};
+        return {coin() ? a : -a, anywhere()};
     }
     }
 }

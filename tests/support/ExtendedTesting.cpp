@@ -1,7 +1,5 @@
 #include "ExtendedTesting.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint> // before <mpfr.h>, which then declares its intmax_t functions
@@ -115,7 +113,8 @@ bool SameBits(vcl::Extended a, vcl::Extended b) {
 
 double Typed(const std::string& text) {
     vcl::Extended value;
-    EXPECT_TRUE(vcl::TryStrToFloat(text, value)) << text;
+    if (!vcl::TryStrToFloat(text, value))
+        throw std::invalid_argument("not a number: " + text);
     return vcl::StoreDouble(value);
 }
 

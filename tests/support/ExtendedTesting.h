@@ -27,7 +27,7 @@ std::string ToHex(vcl::Extended value);
 bool SameBits(vcl::Extended a, vcl::Extended b);
 
 // A field's text as the Draw command stores it: read by TryStrToFloat and
-// rounded to a double. A failed test when the text is malformed.
+// rounded to a double. Throws std::invalid_argument when it is malformed.
 double Typed(const std::string& text);
 
 // The decimal text, as strtod reads it, rounded once to the nearest extended
