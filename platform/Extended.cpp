@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint> // before <mpfr.h>, which then declares its intmax_t functions
 #include <limits>
+#include <optional>
 
 #include <mpfr.h>
 
@@ -110,7 +111,8 @@ Extended Compute(Operation operation, Extended a, Extended b) {
     Number y(b);
     Number result;
     const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
-    mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
+    if (mpfr_regular_p(result.get()) && mpfr_get_exp(result.get()) < MinNormalExponent)
+        mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
     if (mpfr_nan_p(result.get()))
         throw EInvalidOp();
     if (mpfr_inf_p(result.get()))
@@ -142,54 +144,119 @@ Extended operator/(Extended a, Extended b) {
     return Compute(mpfr_div, a, b);
 }
 
-double StoreDouble(Extended value) {
-    UseExtendedRange();
-    Number x(value);
-    // mpfr_get_d rounds once, also into the double's subnormal range.
-    const double stored = mpfr_get_d(x.get(), MPFR_RNDN);
-    if (std::isinf(stored))
-        throw EOverflow();
-    return stored;
-}
-
-std::int32_t Round(Extended value) {
-    UseExtendedRange();
-    Number x(value);
-    Number rounded;
-    // Exact: an integer below 2^64 has at most 64 bits, and larger values are integers.
-    mpfr_rint(rounded.get(), x.get(), MPFR_RNDN);
-    if (mpfr_cmp_si(rounded.get(), std::numeric_limits<std::int32_t>::min()) < 0 ||
-        mpfr_cmp_si(rounded.get(), std::numeric_limits<std::int32_t>::max()) > 0)
-        throw EInvalidOp();
-    return static_cast<std::int32_t>(mpfr_get_si(rounded.get(), MPFR_RNDN));
-}
-
-Extended RoundToIntegral(Extended value) {
-    UseExtendedRange();
-    Number x(value);
-    Number rounded;
-    mpfr_rint(rounded.get(), x.get(), MPFR_RNDN);
-    return rounded.ToExtended();
-}
+// The roundings to a double and to integers are exact and short in integer
+// arithmetic on the bits; through MPFR they would cost as much as the
+// nearbyintl they replace, on every pixel.
 
 namespace {
 
-std::int64_t ToInt64(Extended value, mpfr_rnd_t direction) {
-    UseExtendedRange();
-    Number x(value);
-    if (!mpfr_fits_intmax_p(x.get(), direction))
+// The value as m · 2^(exponent − 63) with m's top bit set, or m = 0.
+struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t m;
+};
+
+Unpacked Unpack(Extended value) {
+    const bool negative = (value.SignExponent() & SignBit) != 0;
+    const std::uint64_t mantissa = value.Mantissa();
+    if (mantissa == 0)
+        return {negative, 0, 0};
+    const int shift = std::countl_zero(mantissa);
+    const int biased = std::max(value.SignExponent() & ~SignBit, 1);
+    return {negative, biased - Bias - shift, mantissa << shift};
+}
+
+// Whether dropping the low `dropped` bits of m (1 to 64) rounds its kept
+// part up to reach the integer rounded in this direction.
+bool RoundsUp(std::uint64_t m, int dropped, bool negative, mpfr_rnd_t direction) {
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    const std::uint64_t rest = m & (half | (half - 1));
+    switch (direction) {
+    case MPFR_RNDD:
+        return negative && rest != 0;
+    case MPFR_RNDU:
+        return !negative && rest != 0;
+    default: {
+        const bool odd = dropped < 64 && ((m >> dropped) & 1) != 0;
+        return rest > half || (rest == half && odd);
+    }
+    }
+}
+
+// The magnitude of the integer nearest value in the direction, or nothing
+// when it is 2^64 or more.
+std::optional<std::uint64_t> IntegerMagnitude(const Unpacked& x, mpfr_rnd_t direction) {
+    if (x.m == 0)
+        return 0;
+    if (x.exponent >= 64)
+        return std::nullopt;
+    if (x.exponent == 63)
+        return x.m;
+    if (x.exponent < -1) // below one half: 0 when nearest, else 0 or 1 by the sign
+        return direction != MPFR_RNDN && RoundsUp(x.m, 64, x.negative, direction) ? 1 : 0;
+    const int dropped = 63 - x.exponent;
+    const std::uint64_t kept = dropped < 64 ? x.m >> dropped : 0;
+    return kept + (RoundsUp(x.m, dropped, x.negative, direction) ? 1 : 0);
+}
+
+// The integer in the direction, raising EInvalidOp outside low…high.
+std::int64_t ToInteger(Extended value, mpfr_rnd_t direction, std::int64_t low, std::int64_t high) {
+    const Unpacked x = Unpack(value);
+    const std::optional<std::uint64_t> magnitude = IntegerMagnitude(x, direction);
+    const std::uint64_t limit =
+        x.negative ? 0 - static_cast<std::uint64_t>(low) : static_cast<std::uint64_t>(high);
+    if (!magnitude || *magnitude > limit)
         throw EInvalidOp();
-    return mpfr_get_sj(x.get(), direction);
+    return x.negative ? static_cast<std::int64_t>(0 - *magnitude)
+                      : static_cast<std::int64_t>(*magnitude);
 }
 
 } // namespace
 
+double StoreDouble(Extended value) {
+    const Unpacked x = Unpack(value);
+    const std::uint64_t sign = x.negative ? std::uint64_t{1} << 63 : 0;
+    if (x.m == 0)
+        return std::bit_cast<double>(sign);
+    if (x.exponent > 1023)
+        throw EOverflow();
+    // A double keeps 53 bits, a subnormal one fewer: those down to 2^-1074.
+    const int kept = x.exponent >= -1022 ? 53 : x.exponent + 1075;
+    if (kept < 0)
+        return std::bit_cast<double>(sign);
+    std::uint64_t bits = kept > 0 ? x.m >> (64 - kept) : 0;
+    if (RoundsUp(x.m, 64 - kept, false, MPFR_RNDN))
+        ++bits; // a carry into the exponent field is the right double too
+    if (x.exponent >= -1022)
+        bits += (static_cast<std::uint64_t>(x.exponent + 1022) << 52);
+    if (bits >= std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity()))
+        throw EOverflow();
+    return std::bit_cast<double>(sign | bits);
+}
+
+std::int32_t Round(Extended value) {
+    return static_cast<std::int32_t>(ToInteger(value, MPFR_RNDN,
+                                               std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+Extended RoundToIntegral(Extended value) {
+    const Unpacked x = Unpack(value);
+    if (x.m == 0 || x.exponent >= 63)
+        return value;
+    const Extended magnitude(*IntegerMagnitude(x, MPFR_RNDN));
+    return x.negative ? -magnitude : magnitude;
+}
+
 std::int64_t Floor(Extended value) {
-    return ToInt64(value, MPFR_RNDD);
+    return ToInteger(value, MPFR_RNDD, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max());
 }
 
 std::int64_t Ceil(Extended value) {
-    return ToInt64(value, MPFR_RNDU);
+    return ToInteger(value, MPFR_RNDU, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max());
 }
 
 } // namespace vcl

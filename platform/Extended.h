@@ -65,7 +65,7 @@ public:
     }
 
     // By value: 0 and -0 are equal.
-    friend constexpr bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
+    friend constexpr bool operator==(Extended a, Extended b) { return std::is_eq(a <=> b); }
     friend constexpr std::weak_ordering operator<=>(Extended a, Extended b);
 
 private:
@@ -119,8 +119,7 @@ constexpr std::weak_ordering operator<=>(Extended a, Extended b) {
     const auto key = [](Extended x) {
         return std::pair(x.m_signExponent & ~Extended::SignBit, x.m_mantissa);
     };
-    const std::weak_ordering magnitude = key(a) <=> key(b);
-    return negative ? 0 <=> magnitude : magnitude;
+    return negative ? key(b) <=> key(a) : key(a) <=> key(b);
 }
 
 // Rounds to a double, as when a value is stored in a field or passed as a

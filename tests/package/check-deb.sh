@@ -45,7 +45,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Package names only: alternatives split, version constraints dropped.
 depends=$(field Depends | sed -E 's/\([^)]*\)//g; s/[,|]/\n/g' | tr -d ' \t' | sort -u)
 echo "Depends: $(field Depends)"
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-core; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libmpfr6 libc6 libstdc++6 fonts-dejavu-core; do
     grep -qx "$package" <<<"$depends" || fail "Depends does not name $package"
 done
 
