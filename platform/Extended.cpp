@@ -1,7 +1,6 @@
 #include "Extended.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint> // before <mpfr.h>, which then declares its intmax_t functions
 #include <limits>
 #include <optional>
@@ -36,6 +35,24 @@ void UseExtendedRange() {
     static_cast<void>(ready);
 }
 
+// The value as m · 2^(exponent − 63) with m's top bit set, or m = 0.
+struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t m;
+};
+
+Unpacked Unpack(Extended value) {
+    const bool negative = (value.SignExponent() & SignBit) != 0;
+    const std::uint64_t mantissa = value.Mantissa();
+    if (mantissa == 0)
+        return {negative, 0, 0};
+    // A subnormal has the exponent of 1 and leading zeros in its mantissa.
+    const int shift = std::countl_zero(mantissa);
+    const int biased = std::max(value.SignExponent() & ~SignBit, 1);
+    return {negative, biased - Bias - shift, mantissa << shift};
+}
+
 // An MPFR number whose limbs live inside this object, on the stack: a view
 // of an Extended to read, or a place for a result.
 class Number {
@@ -45,19 +62,15 @@ public:
         mpfr_custom_init_set(m_value, MPFR_ZERO_KIND, 0, Precision, m_limbs);
     }
 
-    explicit Number(Extended x) {
-        const std::uint64_t mantissa = x.Mantissa();
-        const int sign = (x.SignExponent() & SignBit) != 0 ? -1 : 1;
-        if (mantissa == 0) {
+    explicit Number(Extended value) {
+        const Unpacked x = Unpack(value);
+        const int sign = x.negative ? -1 : 1;
+        if (x.m == 0) {
             mpfr_custom_init_set(m_value, sign * MPFR_ZERO_KIND, 0, Precision, m_limbs);
             return;
         }
-        // A subnormal has exponent 1 with leading zeros in its mantissa.
-        const int biased = std::max(x.SignExponent() & ~SignBit, 1);
-        const int shift = std::countl_zero(mantissa);
-        setSignificand(mantissa << shift);
-        mpfr_custom_init_set(m_value, sign * MPFR_REGULAR_KIND, biased - (Bias - 1) - shift,
-                             Precision, m_limbs);
+        setSignificand(x.m);
+        mpfr_custom_init_set(m_value, sign * MPFR_REGULAR_KIND, x.exponent + 1, Precision, m_limbs);
     }
 
     Number(const Number&) = delete;
@@ -149,23 +162,6 @@ Extended operator/(Extended a, Extended b) {
 // nearbyintl they replace, on every pixel.
 
 namespace {
-
-// The value as m · 2^(exponent − 63) with m's top bit set, or m = 0.
-struct Unpacked {
-    bool negative;
-    int exponent;
-    std::uint64_t m;
-};
-
-Unpacked Unpack(Extended value) {
-    const bool negative = (value.SignExponent() & SignBit) != 0;
-    const std::uint64_t mantissa = value.Mantissa();
-    if (mantissa == 0)
-        return {negative, 0, 0};
-    const int shift = std::countl_zero(mantissa);
-    const int biased = std::max(value.SignExponent() & ~SignBit, 1);
-    return {negative, biased - Bias - shift, mantissa << shift};
-}
 
 // Whether dropping the low `dropped` bits of m (1 to 64) rounds its kept
 // part up to reach the integer rounded in this direction.

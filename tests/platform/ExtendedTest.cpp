@@ -244,7 +244,9 @@ TEST(Extended, OneTenthIsTheNearestExtendedValue) {
 
 // Every operation on generated pairs, hard cases included, folded into one
 // number. The x87 oracle test checks these same pairs against the hardware
-// on x86, so an equal digest elsewhere means equal bits.
+// on x86, so an equal digest elsewhere means equal bits. A change to the
+// generator changes the digest: take the new one from an x86 run where the
+// oracle test passes.
 TEST(Extended, GeneratedOperationsGiveTheX87Bits) {
     constexpr int Pairs = 100'000;
     constexpr std::uint64_t Expected = 0x3e35a29ef3417f8a;
