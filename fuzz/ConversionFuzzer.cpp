@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to Val and TryStrToFloat and checks them against an independent
 // reading of the syntax. Any exception other than vcl::EOverflow escapes and is reported.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,11 @@
 
 #include "Conversion.h"
 #include "Errors.h"
+#include "Extended.h"
+#include "ExtendedTesting.h"
+
+using extended_testing::SameBits;
+using vcl::Extended;
 
 namespace {
 
@@ -27,12 +31,8 @@ void Check(bool ok, const char* what, std::string_view text) {
         Fail(what, text);
 }
 
-bool SameValue(long double a, long double b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
 struct Result {
-    long double value = 0.0L;
+    Extended value;
     int code = -1;
 };
 
@@ -146,17 +146,17 @@ void CheckVal(std::string_view text) {
         if (!got)
             return;
         Check(got->code == e.code, "wrong position for malformed text", text);
-        Check(got->value >= 0.0L && !std::signbit(got->value), "malformed value is signed", text);
-        Check(std::floor(got->value) == got->value, "malformed value is not whole", text);
+        Check((got->value.SignExponent() & 0x8000) == 0, "malformed value is signed", text);
+        Check(vcl::RoundToIntegral(got->value) == got->value, "malformed value is not whole", text);
         if (e.significant <= 19)
-            Check(got->value == static_cast<long double>(e.whole), "malformed value is wrong",
-                  text);
+            Check(got->value == Extended(e.whole), "malformed value is wrong", text);
         return;
     }
     if (e.significant == 0) {
         Check(got.has_value(), "zero overflowed", text);
         Check(got->code == 0, "well-formed zero rejected", text);
-        Check(SameValue(got->value, e.negative ? -0.0L : 0.0L), "zero is not a signed 0", text);
+        Check(SameBits(got->value, e.negative ? -Extended() : Extended()), "zero is not a signed 0",
+              text);
         return;
     }
     // The result lies within a small factor of 10^magnitude.
@@ -170,15 +170,16 @@ void CheckVal(std::string_view text) {
     if (!got)
         return;
     Check(got->code == 0, "well-formed text rejected", text);
-    Check(std::signbit(got->value) == e.negative, "wrong sign", text);
+    Check(((got->value.SignExponent() & 0x8000) != 0) == e.negative, "wrong sign", text);
     if (magnitude <= -4952)
-        Check(got->value == 0.0L, "a number below the range is not 0", text);
+        Check(got->value == 0, "a number below the range is not 0", text);
     if (e.significant <= 19 && magnitude >= -4900 && magnitude <= 4900) {
         // An exact whole number, three rounded powers and three rounded steps.
-        const std::string copy(text);
-        const long double correct = std::strtold(copy.c_str(), nullptr);
-        const long double tolerance = 8.0L * std::ldexp(1.0L, -64) * std::fabs(correct);
-        Check(std::fabs(got->value - correct) <= tolerance, "too far from strtold", text);
+        const Extended correct = extended_testing::CorrectlyRounded(std::string(text));
+        const Extended magnitude = correct < 0 ? -correct : correct;
+        const Extended error = got->value - correct;
+        const Extended tolerance = extended_testing::Hex("0x1p-61") * magnitude;
+        Check((error < 0 ? -error : error) <= tolerance, "too far from the correct rounding", text);
     }
 }
 
@@ -192,8 +193,8 @@ void CheckPrefix(std::string_view text, char prefix) {
         return;
     Check(shifted->code == (plain->code == 0 ? 0 : plain->code + 1), "prefix moved the position",
           longer);
-    const long double want = prefix == '-' && plain->code == 0 ? -plain->value : plain->value;
-    Check(SameValue(shifted->value, want), "prefix changed the value", longer);
+    const Extended want = prefix == '-' && plain->code == 0 ? -plain->value : plain->value;
+    Check(SameBits(shifted->value, want), "prefix changed the value", longer);
 }
 
 void CheckTryStrToFloat(std::string_view text) {
@@ -205,14 +206,14 @@ void CheckTryStrToFloat(std::string_view text) {
         --last;
     const std::string_view trimmed = text.substr(first, last - first);
 
-    long double value = 12345.0L;
+    Extended value = 12345;
     std::optional<bool> ok;
     try {
         ok = vcl::TryStrToFloat(text, value);
     } catch (const vcl::EOverflow&) {
     }
     if (trimmed.empty()) {
-        Check(ok == true && SameValue(value, 0.0L), "blank text is not 0", text);
+        Check(ok == true && SameBits(value, Extended()), "blank text is not 0", text);
         return;
     }
     const std::optional<Result> val = RunVal(trimmed);
@@ -221,9 +222,9 @@ void CheckTryStrToFloat(std::string_view text) {
         return;
     Check(*ok == (val->code == 0), "acceptance differs from Val", text);
     if (*ok)
-        Check(SameValue(value, val->value), "value differs from Val", text);
+        Check(SameBits(value, val->value), "value differs from Val", text);
     else
-        Check(value == 12345.0L, "value changed on failure", text);
+        Check(SameBits(value, Extended(12345)), "value changed on failure", text);
 }
 
 void CheckIntToStr(const std::uint8_t* data, std::size_t size) {
@@ -236,8 +237,8 @@ void CheckIntToStr(const std::uint8_t* data, std::size_t size) {
     std::snprintf(want, sizeof want, "%d", static_cast<int>(n));
     Check(text == want, "IntToStr differs from printf", text);
     const std::optional<Result> back = RunVal(text);
-    Check(back && back->code == 0 && back->value == static_cast<long double>(n),
-          "IntToStr does not read back", text);
+    Check(back && back->code == 0 && back->value == Extended(n), "IntToStr does not read back",
+          text);
 }
 
 } // namespace

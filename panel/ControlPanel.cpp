@@ -17,7 +17,7 @@ constexpr int NoticeFontPixels = 9;
 // the user sees which one it was.
 double FieldValue(vcl::TEdit* field) {
     const QString text = field->Text();
-    long double value = 0;
+    vcl::Extended value;
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
         field->SetFocus();
         field->SelectAll();

@@ -10,22 +10,46 @@ namespace vcl {
 
 namespace {
 
-// Nearest extended values to the powers of ten; g++ rounds these literals correctly.
-constexpr long double PowersOfTen[32] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+// The extended values nearest to the powers of ten, as tests/platform/val_reference.py
+// --tables prints them.
+constexpr Extended PowersOfTen[32] = {
+    Extended::FromBits(0x3FFF, 0x8000000000000000), Extended::FromBits(0x4002, 0xA000000000000000),
+    Extended::FromBits(0x4005, 0xC800000000000000), Extended::FromBits(0x4008, 0xFA00000000000000),
+    Extended::FromBits(0x400C, 0x9C40000000000000), Extended::FromBits(0x400F, 0xC350000000000000),
+    Extended::FromBits(0x4012, 0xF424000000000000), Extended::FromBits(0x4016, 0x9896800000000000),
+    Extended::FromBits(0x4019, 0xBEBC200000000000), Extended::FromBits(0x401C, 0xEE6B280000000000),
+    Extended::FromBits(0x4020, 0x9502F90000000000), Extended::FromBits(0x4023, 0xBA43B74000000000),
+    Extended::FromBits(0x4026, 0xE8D4A51000000000), Extended::FromBits(0x402A, 0x9184E72A00000000),
+    Extended::FromBits(0x402D, 0xB5E620F480000000), Extended::FromBits(0x4030, 0xE35FA931A0000000),
+    Extended::FromBits(0x4034, 0x8E1BC9BF04000000), Extended::FromBits(0x4037, 0xB1A2BC2EC5000000),
+    Extended::FromBits(0x403A, 0xDE0B6B3A76400000), Extended::FromBits(0x403E, 0x8AC7230489E80000),
+    Extended::FromBits(0x4041, 0xAD78EBC5AC620000), Extended::FromBits(0x4044, 0xD8D726B7177A8000),
+    Extended::FromBits(0x4048, 0x878678326EAC9000), Extended::FromBits(0x404B, 0xA968163F0A57B400),
+    Extended::FromBits(0x404E, 0xD3C21BCECCEDA100), Extended::FromBits(0x4052, 0x84595161401484A0),
+    Extended::FromBits(0x4055, 0xA56FA5B99019A5C8), Extended::FromBits(0x4058, 0xCECB8F27F4200F3A),
+    Extended::FromBits(0x405C, 0x813F3978F8940984), Extended::FromBits(0x405F, 0xA18F07D736B90BE5),
+    Extended::FromBits(0x4062, 0xC9F2C9CD04674EDF), Extended::FromBits(0x4065, 0xFC6F7C4045812296),
 };
 
 // Index k holds 10^(32k); index 0 is never used.
-constexpr long double PowersOfTen32[16] = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
+constexpr Extended PowersOfTen32[16] = {
+    Extended::FromBits(0x3FFF, 0x8000000000000000), Extended::FromBits(0x4069, 0x9DC5ADA82B70B59E),
+    Extended::FromBits(0x40D3, 0xC2781F49FFCFA6D5), Extended::FromBits(0x413D, 0xEFB3AB16C59B14A3),
+    Extended::FromBits(0x41A8, 0x93BA47C980E98CE0), Extended::FromBits(0x4212, 0xB616A12B7FE617AA),
+    Extended::FromBits(0x427C, 0xE070F78D3927556B), Extended::FromBits(0x42E7, 0x8A5296FFE33CC930),
+    Extended::FromBits(0x4351, 0xAA7EEBFB9DF9DE8E), Extended::FromBits(0x43BB, 0xD226FC195C6A2F8C),
+    Extended::FromBits(0x4426, 0x81842F29F2CCE376), Extended::FromBits(0x4490, 0x9FA42700DB900AD2),
+    Extended::FromBits(0x44FA, 0xC4C5E310AEF8AA17), Extended::FromBits(0x4564, 0xF28A9C07E9B09C59),
+    Extended::FromBits(0x45CF, 0x957A4AE1EBF7F3D4), Extended::FromBits(0x4639, 0xB83ED8DC0795A262),
 };
 
 // Index m holds 10^(512m); index 0 is never used.
-constexpr long double PowersOfTen512[10] = {
-    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+constexpr Extended PowersOfTen512[10] = {
+    Extended::FromBits(0x3FFF, 0x8000000000000000), Extended::FromBits(0x46A3, 0xE319A0AEA60E91C7),
+    Extended::FromBits(0x4D48, 0xC976758681750C17), Extended::FromBits(0x53ED, 0xB2B8353B3993A7E4),
+    Extended::FromBits(0x5A92, 0x9E8B3B5DC53D5DE5), Extended::FromBits(0x6137, 0x8CA554C020A1F0A6),
+    Extended::FromBits(0x67DB, 0xF9895D25D88B5A8B), Extended::FromBits(0x6E80, 0xDD5DC8A2BF27F3F8),
+    Extended::FromBits(0x7525, 0xC46052028A20979B), Extended::FromBits(0x7BCA, 0xAE3511626ED559F0),
 };
 
 constexpr std::int64_t ScaleLimit = 5120;
@@ -39,18 +63,16 @@ bool IsDigit(char c) {
 }
 
 Extended Scale(Extended number, std::int64_t scale) {
-    if (number == Extended(0.0L))
+    if (number == 0)
         return number;
     const std::int64_t magnitude = scale < 0 ? -scale : scale;
     if (magnitude >= ScaleLimit) {
         if (scale > 0)
             throw EOverflow();
-        return Extended(0.0L);
+        return Extended();
     }
     const bool multiply = scale > 0;
-    auto apply = [&](long double power) {
-        number = multiply ? number * Extended(power) : number / Extended(power);
-    };
+    auto apply = [&](Extended power) { number = multiply ? number * power : number / power; };
     apply(PowersOfTen[magnitude % 32]);
     if ((magnitude / 32) % 16 != 0)
         apply(PowersOfTen32[(magnitude / 32) % 16]);
@@ -65,17 +87,15 @@ int Position(std::size_t index) {
 
 } // namespace
 
-void Val(std::string_view text, long double& value, int& code) {
+void Val(std::string_view text, Extended& value, int& code) {
     const std::size_t size = text.size();
     std::size_t pos = 0;
     Extended number;
     auto fail = [&] {
-        value = number.value();
+        value = number;
         code = Position(pos);
     };
-    auto accumulate = [&](char digit) {
-        number = number * Extended(10.0L) + Extended(static_cast<long double>(digit - '0'));
-    };
+    auto accumulate = [&](char digit) { number = number * 10 + (digit - '0'); };
 
     while (pos < size && text[pos] == ' ')
         ++pos;
@@ -120,11 +140,11 @@ void Val(std::string_view text, long double& value, int& code) {
         return fail();
 
     number = Scale(number, exponent - fractionDigits);
-    value = (negative ? -number : number).value();
+    value = negative ? -number : number;
     code = 0;
 }
 
-bool TryStrToFloat(std::string_view text, long double& value) {
+bool TryStrToFloat(std::string_view text, Extended& value) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -133,10 +153,10 @@ bool TryStrToFloat(std::string_view text, long double& value) {
     while (last > first && blank(text[last - 1]))
         --last;
     if (first == last) {
-        value = 0.0L;
+        value = Extended();
         return true;
     }
-    long double result = 0.0L;
+    Extended result;
     int code = 0;
     Val(text.substr(first, last - first), result, code);
     if (code != 0)

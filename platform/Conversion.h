@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "Extended.h"
+
 namespace vcl {
 
 // Reads a decimal number: leading spaces (not tabs), an optional sign, digits with an
@@ -23,13 +25,13 @@ namespace vcl {
 // Raises EOverflow when accumulating or scaling leaves the extended range, or when a nonzero
 // number has a scale of 5120 or more; digits are accumulated as they are read, so a run of
 // more than about 4933 digits raises even in a text that is malformed further on.
-void Val(std::string_view text, long double& value, int& code);
+void Val(std::string_view text, Extended& value, int& code);
 
 // Reads a number typed into an input field: spaces and tabs around the text are ignored and
 // an empty or blank text is 0. Otherwise returns whether Val accepts the trimmed text, with
 // its result in value; value is left unchanged when false is returned.
 // Raises EOverflow as Val does.
-bool TryStrToFloat(std::string_view text, long double& value);
+bool TryStrToFloat(std::string_view text, Extended& value);
 
 // Decimal digits with a leading "-" for negatives, no plus sign and no padding.
 std::string IntToStr(std::int32_t value);

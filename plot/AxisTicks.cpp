@@ -1,6 +1,6 @@
 #include "AxisTicks.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "Extended.h"
@@ -11,14 +11,14 @@ namespace axis {
 
 namespace {
 
-// The extended value nearest to one tenth: mantissa 0xCCCCCCCCCCCCCCCD.
-constexpr long double OneTenth = 0.1L;
-constexpr long double IndexLimit = 2147483648.0L;
+// The extended value nearest to one tenth.
+constexpr Extended OneTenth = Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD);
+constexpr Extended IndexLimit = 2147483648;
 
 // j·step as the tick loops form it: an exact integer times a double,
 // rounded once to extended. Monotone in j, which the searches rely on.
-long double Product(std::int64_t j, double step) {
-    return static_cast<long double>(j) * step;
+Extended Product(std::int64_t j, double step) {
+    return Extended(j) * step;
 }
 
 std::int32_t ToIndex(std::int64_t j) {
@@ -30,8 +30,8 @@ std::int32_t ToIndex(std::int64_t j) {
 
 // The largest j with j·step ≤ limit, starting from an estimate within a few
 // units of it.
-std::int64_t LastAtOrBelow(double limit, double step, long double estimate) {
-    std::int64_t j = static_cast<std::int64_t>(std::floor(estimate));
+std::int64_t LastAtOrBelow(double limit, double step, Extended estimate) {
+    std::int64_t j = vcl::Floor(estimate);
     while (Product(j + 1, step) <= limit)
         ++j;
     while (Product(j, step) > limit)
@@ -40,8 +40,8 @@ std::int64_t LastAtOrBelow(double limit, double step, long double estimate) {
 }
 
 // The smallest j with j·step ≥ limit.
-std::int64_t FirstAtOrAbove(double limit, double step, long double estimate) {
-    std::int64_t j = static_cast<std::int64_t>(std::ceil(estimate));
+std::int64_t FirstAtOrAbove(double limit, double step, Extended estimate) {
+    std::int64_t j = vcl::Ceil(estimate);
     while (Product(j - 1, step) >= limit)
         --j;
     while (Product(j, step) < limit)
@@ -62,10 +62,12 @@ Step FindStep(double Min, double Max) {
 }
 
 Ticks FindTicks(double Min, double Max, double step) {
-    const long double lowQuotient = (Extended(Min) / step).value();
-    const long double highQuotient = (Extended(Max) / step).value();
-    if (std::fabs(lowQuotient) >= IndexLimit || std::fabs(highQuotient) >= IndexLimit)
-        throw vcl::EInvalidOp();
+    const Extended lowQuotient = Extended(Min) / step;
+    const Extended highQuotient = Extended(Max) / step;
+    for (const Extended quotient : {lowQuotient, highQuotient}) {
+        if (quotient >= IndexLimit || quotient <= -IndexLimit)
+            throw vcl::EInvalidOp();
+    }
 
     // Equivalent to walking k from ±1 while the next multiple stays inside.
     std::int64_t first;
@@ -79,7 +81,7 @@ Ticks FindTicks(double Min, double Max, double step) {
 }
 
 double TickValue(std::int32_t k, double step) {
-    return vcl::StoreDouble(Extended(Product(k, step)));
+    return vcl::StoreDouble(Product(k, step));
 }
 
 std::int32_t LastOfSameLength(std::int32_t k) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -103,12 +102,6 @@ private:
     std::array<int, 10> m_digit{};
     int m_widest = 0;
 };
-
-// The nearest whole number, ties to even, without the 32-bit check that
-// Round makes: a run of ticks beyond that range raises once one is drawn.
-Extended NearestWhole(Extended value) {
-    return Extended(std::nearbyint(value.value()));
-}
 
 // value + by, kept inside the 32-bit range: a position that near the limit is
 // far off the surface either way, and must not wrap round onto it.
@@ -218,7 +211,8 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
     // those are drawn, and millions of ticks cost no more than their pixels.
     const LabelWidths widths(canvas);
     const auto pixel = [&](std::int32_t j) {
-        return NearestWhole(pixelExact(axis, axis::TickValue(j, step.Value)));
+        // Unchecked: a run of ticks beyond the 32-bit range raises once one is drawn.
+        return vcl::RoundToIntegral(pixelExact(axis, axis::TickValue(j, step.Value)));
     };
     std::vector<std::int32_t> shown;
     std::int32_t first = ticks.First;

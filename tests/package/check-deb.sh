@@ -53,7 +53,7 @@ package_version=$(field Version)
 # Package names only: alternatives split, version constraints dropped.
 depends=$(field Depends | sed -E 's/\([^)]*\)//g; s/[,|]/\n/g' | tr -d ' \t' | sort -u)
 echo "Depends: $(field Depends)"
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-core; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libmpfr6 libc6 libstdc++6 fonts-dejavu-core; do
     grep -qx "$package" <<<"$depends" || fail "Depends does not name $package"
 done
 

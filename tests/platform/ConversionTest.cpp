@@ -14,6 +14,7 @@
 
 #include "Errors.h"
 #include "Extended.h"
+#include "ExtendedTesting.h"
 
 // Expected values written as hex literals come from tests/platform/val_reference.py, which
 // models the accumulation and the three scaling steps exactly with rational arithmetic.
@@ -21,11 +22,11 @@
 namespace {
 
 using namespace std::literals;
-
-// Equal values with equal signs, so 0 and -0 are told apart.
-bool SameValue(long double a, long double b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
+using extended_testing::CorrectlyRounded;
+using extended_testing::Hex;
+using extended_testing::SameBits;
+using extended_testing::ToHex;
+using vcl::Extended;
 
 bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -50,111 +51,111 @@ std::string Repeat(char c, std::size_t count) {
 
 struct ValCase {
     std::string_view text;
-    long double value;
+    Extended value;
     int code;
 };
 
 const ValCase kValCases[] = {
     // Well-formed.
-    {"-20", -20.0L, 0},
-    {" 12", 12.0L, 0},
-    {"+3", 3.0L, 0},
-    {".5", 0.5L, 0},
-    {"5.", 5.0L, 0},
-    {".", 0.0L, 0},
-    {"2e3", 2000.0L, 0},
-    {"e5", 0.0L, 0},
-    {"+e5", 0.0L, 0},
-    {"-e5", -0.0L, 0},
-    {"-.", -0.0L, 0},
-    {"-0", -0.0L, 0},
-    {"0", 0.0L, 0},
-    {"007", 7.0L, 0},
-    {"  -1.5e+2", -150.0L, 0},
-    {"1E5", 100000.0L, 0},
-    {"1e+5", 100000.0L, 0},
-    {"1e-5", 1e-5L, 0},
-    {"12.5e-1", 1.25L, 0},
-    {"0.1", 0.1L, 0},
-    {"123.456", 123.456L, 0},
-    {"1234.5678e4", 12345678.0L, 0},
-    {"0.000001e6", 1.0L, 0},
-    {"100000000000000000000000e-20", 1000.0L, 0},
-    {"18446744073709551615", 18446744073709551615.0L, 0},
+    {"-20", -20.0, 0},
+    {" 12", 12.0, 0},
+    {"+3", 3.0, 0},
+    {".5", 0.5, 0},
+    {"5.", 5.0, 0},
+    {".", 0.0, 0},
+    {"2e3", 2000.0, 0},
+    {"e5", 0.0, 0},
+    {"+e5", 0.0, 0},
+    {"-e5", -0.0, 0},
+    {"-.", -0.0, 0},
+    {"-0", -0.0, 0},
+    {"0", 0.0, 0},
+    {"007", 7.0, 0},
+    {"  -1.5e+2", -150.0, 0},
+    {"1E5", 100000.0, 0},
+    {"1e+5", 100000.0, 0},
+    {"1e-5", Hex("0x1.4f8b588e368f0846p-17"), 0},
+    {"12.5e-1", 1.25, 0},
+    {"0.1", Hex("0x1.999999999999999ap-4"), 0},
+    {"123.456", Hex("0x1.edd2f1a9fbe76c8cp+6"), 0},
+    {"1234.5678e4", 12345678.0, 0},
+    {"0.000001e6", 1.0, 0},
+    {"100000000000000000000000e-20", 1000.0, 0},
+    {"18446744073709551615", std::numeric_limits<std::uint64_t>::max(), 0},
     // Beyond 64 bits the accumulation rounds at every step.
-    {"12345678901234567890123", 0x1.4ea15b273b38a122p+73L, 0},
+    {"12345678901234567890123", Hex("0x1.4ea15b273b38a122p+73"), 0},
     // One to three scaling steps, each with a rounded power.
-    {"1e400", 0x1.b4ec7f91973ff3cap+1328L, 0},
-    {"1e-400", 0x1.2bfcfc0f923df5f4p-1329L, 0},
-    {"123e600", 0x1.1241265abfc00abp+2000L, 0},
-    {"-7e-3000", -0x1.04206a782d3985a4p-9963L, 0},
-    {"1e4931", 0x1.584784422d97f146p+16380L, 0},
-    {"1e4932", 0x1.ae596552b8fded9ap+16383L, 0},
-    {"1.18e4932", 0x1.fbcfe314d00cea48p+16383L, 0},
+    {"1e400", Hex("0x1.b4ec7f91973ff3cap+1328"), 0},
+    {"1e-400", Hex("0x1.2bfcfc0f923df5f4p-1329"), 0},
+    {"123e600", Hex("0x1.1241265abfc00abp+2000"), 0},
+    {"-7e-3000", Hex("-0x1.04206a782d3985a4p-9963"), 0},
+    {"1e4931", Hex("0x1.584784422d97f146p+16380"), 0},
+    {"1e4932", Hex("0x1.ae596552b8fded9ap+16383"), 0},
+    {"1.18e4932", Hex("0x1.fbcfe314d00cea48p+16383"), 0},
     // Underflow is gradual, and the last division decides what survives.
-    {"1e-4950", 0x1.8p-16444L, 0},
-    {"4e-4951", 0x1p-16445L, 0},
-    {"1e-4951", 0.0L, 0},
-    {"1e-5000", 0.0L, 0},
-    {"1e-5119", 0.0L, 0},
+    {"1e-4950", Hex("0x1.8p-16444"), 0},
+    {"4e-4951", Hex("0x1p-16445"), 0},
+    {"1e-4951", 0.0, 0},
+    {"1e-5000", 0.0, 0},
+    {"1e-5119", 0.0, 0},
     // Scales of 5120 or more.
-    {"1e-5120", 0.0L, 0},
-    {"-1e-5120", -0.0L, 0},
-    {"1e-99999999999999999999", 0.0L, 0},
-    {"-1e-99999999999999999999", -0.0L, 0},
-    {"1e-18446744073709551621", 0.0L, 0},
-    {"0e5120", 0.0L, 0},
-    {"0e99999", 0.0L, 0},
-    {"-0e99999999999999999999", -0.0L, 0},
-    {"0.0e-99999999999999999999", 0.0L, 0},
+    {"1e-5120", 0.0, 0},
+    {"-1e-5120", -0.0, 0},
+    {"1e-99999999999999999999", 0.0, 0},
+    {"-1e-99999999999999999999", -0.0, 0},
+    {"1e-18446744073709551621", 0.0, 0},
+    {"0e5120", 0.0, 0},
+    {"0e99999", 0.0, 0},
+    {"-0e99999999999999999999", -0.0, 0},
+    {"0.0e-99999999999999999999", 0.0, 0},
     // Ends too early: one past the end.
-    {"", 0.0L, 1},
-    {"-", 0.0L, 2},
-    {"+", 0.0L, 2},
-    {"   ", 0.0L, 4},
-    {" +", 0.0L, 3},
-    {"2e", 2.0L, 3},
-    {"1e+", 1.0L, 4},
-    {"e", 0.0L, 2},
-    {".e", 0.0L, 3},
-    {"-e", 0.0L, 3},
-    {"1.5e", 15.0L, 5},
+    {"", 0.0, 1},
+    {"-", 0.0, 2},
+    {"+", 0.0, 2},
+    {"   ", 0.0, 4},
+    {" +", 0.0, 3},
+    {"2e", 2.0, 3},
+    {"1e+", 1.0, 4},
+    {"e", 0.0, 2},
+    {".e", 0.0, 3},
+    {"-e", 0.0, 3},
+    {"1.5e", 15.0, 5},
     // An offending character: the whole number read so far, unsigned and unscaled.
-    {"abc", 0.0L, 1},
-    {"12 ", 12.0L, 3},
-    {"-20 ", 20.0L, 4},
-    {"1,5", 1.0L, 2},
-    {"1.5x", 15.0L, 4},
-    {"-2x", 2.0L, 3},
-    {"\t5", 0.0L, 1},
-    {"5\t", 5.0L, 2},
-    {"1ex", 1.0L, 3},
-    {"1e+x", 1.0L, 4},
-    {"1e--5", 1.0L, 4},
-    {"1.5.3", 15.0L, 4},
-    {"1e5.", 1.0L, 4},
-    {"1e5 ", 1.0L, 4},
-    {"1e1.5", 1.0L, 4},
-    {"++1", 0.0L, 2},
-    {"+-1", 0.0L, 2},
-    {"- 1", 0.0L, 2},
-    {"1 2", 1.0L, 2},
-    {"0x10", 0.0L, 2},
-    {"1d5", 1.0L, 2},
-    {"inf", 0.0L, 1},
-    {"12345.678x", 12345678.0L, 10},
-    {"-12.5e3x", 125.0L, 8},
-    {"1\0002"sv, 1.0L, 2},
+    {"abc", 0.0, 1},
+    {"12 ", 12.0, 3},
+    {"-20 ", 20.0, 4},
+    {"1,5", 1.0, 2},
+    {"1.5x", 15.0, 4},
+    {"-2x", 2.0, 3},
+    {"\t5", 0.0, 1},
+    {"5\t", 5.0, 2},
+    {"1ex", 1.0, 3},
+    {"1e+x", 1.0, 4},
+    {"1e--5", 1.0, 4},
+    {"1.5.3", 15.0, 4},
+    {"1e5.", 1.0, 4},
+    {"1e5 ", 1.0, 4},
+    {"1e1.5", 1.0, 4},
+    {"++1", 0.0, 2},
+    {"+-1", 0.0, 2},
+    {"- 1", 0.0, 2},
+    {"1 2", 1.0, 2},
+    {"0x10", 0.0, 2},
+    {"1d5", 1.0, 2},
+    {"inf", 0.0, 1},
+    {"12345.678x", 12345678.0, 10},
+    {"-12.5e3x", 125.0, 8},
+    {"1\0002"sv, 1.0, 2},
 };
 
 TEST(Val, Cases) {
     for (const ValCase& c : kValCases) {
-        long double value = 99.0L;
+        Extended value = 99.0;
         int code = -1;
         vcl::Val(c.text, value, code);
         EXPECT_EQ(code, c.code) << Quoted(c.text);
-        EXPECT_TRUE(SameValue(value, c.value))
-            << Quoted(c.text) << ": got " << value << ", want " << c.value;
+        EXPECT_TRUE(SameBits(value, c.value))
+            << Quoted(c.text) << ": got " << ToHex(value) << ", want " << ToHex(c.value);
     }
 }
 
@@ -162,25 +163,25 @@ TEST(Val, LongTexts) {
     struct Case {
         std::string name;
         std::string text;
-        long double value;
+        Extended value;
         int code;
     };
     const Case cases[] = {
-        {"many leading zeros", Repeat('0', 1'000'000) + "1", 1.0L, 0},
-        {"exponent with many leading zeros", "1e" + Repeat('0', 1'000'000) + "5", 100000.0L, 0},
-        {"fraction far below the tables", "0." + Repeat('0', 1'000'000) + "1", 0.0L, 0},
+        {"many leading zeros", Repeat('0', 1'000'000) + "1", 1.0, 0},
+        {"exponent with many leading zeros", "1e" + Repeat('0', 1'000'000) + "5", 100000.0, 0},
+        {"fraction far below the tables", "0." + Repeat('0', 1'000'000) + "1", 0.0, 0},
         // Accumulating 10^4931 rounds differently from scaling 1 by the tables.
-        {"4932 digits", "1" + Repeat('0', 4931), 0x1.584784422d97f148p+16380L, 0},
-        {"4932 nines", Repeat('9', 4932), 0x1.ae596552b8fded9ap+16383L, 0},
-        {"offending character after many digits", Repeat('7', 30) + "x", 0x1.3a24565b5c2eec78p+99L,
-         31},
+        {"4932 digits", "1" + Repeat('0', 4931), Hex("0x1.584784422d97f148p+16380"), 0},
+        {"4932 nines", Repeat('9', 4932), Hex("0x1.ae596552b8fded9ap+16383"), 0},
+        {"offending character after many digits", Repeat('7', 30) + "x",
+         Hex("0x1.3a24565b5c2eec78p+99"), 31},
     };
     for (const Case& c : cases) {
-        long double value = 99.0L;
+        Extended value = 99.0;
         int code = -1;
         vcl::Val(c.text, value, code);
         EXPECT_EQ(code, c.code) << c.name;
-        EXPECT_TRUE(SameValue(value, c.value)) << c.name << ": got " << value;
+        EXPECT_TRUE(SameBits(value, c.value)) << c.name << ": got " << ToHex(value);
     }
 }
 
@@ -204,7 +205,7 @@ TEST(Val, Overflow) {
         {"exponent on a long integer", "1" + Repeat('0', 4000) + "e933"},
     };
     for (const Case& c : cases) {
-        long double value = 0.0L;
+        Extended value = 0.0;
         int code = -1;
         EXPECT_THROW(vcl::Val(c.text, value, code), vcl::EOverflow) << c.name;
     }
@@ -221,30 +222,31 @@ TEST(Val, PowerTablesAreCorrectlyRounded) {
         scales.push_back(512 * m);
     for (const int k : scales) {
         const std::string text = "1e" + std::to_string(k);
-        long double value = 0.0L;
+        Extended value = 0.0;
         int code = -1;
         vcl::Val(text, value, code);
         EXPECT_EQ(code, 0) << text;
-        EXPECT_EQ(value, std::strtold(text.c_str(), nullptr)) << text;
+        EXPECT_TRUE(SameBits(value, CorrectlyRounded(text))) << text << ": got " << ToHex(value);
     }
     // Below 10^28 the powers are exact, so one division is correctly rounded.
     for (int k = 1; k < 28; ++k) {
         const std::string text = "1e-" + std::to_string(k);
-        long double value = 0.0L;
+        Extended value = 0.0;
         int code = -1;
         vcl::Val(text, value, code);
-        EXPECT_EQ(value, std::strtold(text.c_str(), nullptr)) << text;
+        EXPECT_TRUE(SameBits(value, CorrectlyRounded(text))) << text << ": got " << ToHex(value);
     }
 }
 
 // With an exact whole number and a normal result, six half-ulp roundings (three powers, three
-// steps) plus strtold's own separate Val from the exact value; a wrong power is far off.
+// steps) plus the correct rounding's own separate Val from the exact value; a wrong power is
+// far off.
 TEST(Val, EveryScaleStaysCloseToCorrectRounding) {
-    const long double tolerance = 8.0L * std::ldexp(1.0L, -64);
+    const Extended tolerance = Hex("0x1p-61");
     for (const char* digits : {"1", "3", "123456789", "9999999999999999999"}) {
         for (int scale = -4900; scale <= 4900; ++scale) {
             const std::string text = std::string(digits) + "e" + std::to_string(scale);
-            long double value = 0.0L;
+            Extended value = 0.0;
             int code = -1;
             try {
                 vcl::Val(text, value, code);
@@ -252,9 +254,10 @@ TEST(Val, EveryScaleStaysCloseToCorrectRounding) {
                 ADD_FAILURE() << text << " overflowed";
                 continue;
             }
-            const long double correct = std::strtold(text.c_str(), nullptr);
+            const Extended correct = CorrectlyRounded(text);
+            const Extended error = value - correct;
             ASSERT_EQ(code, 0) << text;
-            ASSERT_LE(std::fabs(value - correct), tolerance * correct) << text;
+            ASSERT_LE(error < 0 ? -error : error, tolerance * correct) << text;
         }
     }
 }
@@ -262,67 +265,67 @@ TEST(Val, EveryScaleStaysCloseToCorrectRounding) {
 struct TryCase {
     std::string_view text;
     bool ok;
-    long double value;
+    Extended value;
 };
 
 const TryCase kTryCases[] = {
     // Blanks around the text.
-    {"-20 ", true, -20.0L},
-    {"\t5", true, 5.0L},
-    {" \t 1.5\t ", true, 1.5L},
-    {"  12  ", true, 12.0L},
+    {"-20 ", true, -20.0},
+    {"\t5", true, 5.0},
+    {" \t 1.5\t ", true, 1.5},
+    {"  12  ", true, 12.0},
     // Nothing but blanks is 0.
-    {"", true, 0.0L},
-    {"   ", true, 0.0L},
-    {"\t\t", true, 0.0L},
-    {" \t", true, 0.0L},
+    {"", true, 0.0},
+    {"   ", true, 0.0},
+    {"\t\t", true, 0.0},
+    {" \t", true, 0.0},
     // Well-formed without digits.
-    {".", true, 0.0L},
-    {"e5", true, 0.0L},
-    {"-.", true, -0.0L},
+    {".", true, 0.0},
+    {"e5", true, 0.0},
+    {"-.", true, -0.0},
     // Malformed.
-    {"abc", false, 0.0L},
-    {"1 2", false, 0.0L},
-    {"1\t2", false, 0.0L},
-    {"1,5", false, 0.0L},
-    {"-", false, 0.0L},
-    {"+", false, 0.0L},
-    {" - ", false, 0.0L},
-    {"- 5", false, 0.0L},
-    {"2e", false, 0.0L},
-    {"\v5", false, 0.0L},
-    {"5\n", false, 0.0L},
-    {"1e5000x", false, 0.0L},
+    {"abc", false, 0.0},
+    {"1 2", false, 0.0},
+    {"1\t2", false, 0.0},
+    {"1,5", false, 0.0},
+    {"-", false, 0.0},
+    {"+", false, 0.0},
+    {" - ", false, 0.0},
+    {"- 5", false, 0.0},
+    {"2e", false, 0.0},
+    {"\v5", false, 0.0},
+    {"5\n", false, 0.0},
+    {"1e5000x", false, 0.0},
     // Ends of the range: the extended result, not yet stored as a double.
-    {"1e400", true, 0x1.b4ec7f91973ff3cap+1328L},
-    {"1e-400", true, 0x1.2bfcfc0f923df5f4p-1329L},
-    {"1e-4950", true, 0x1.8p-16444L},
-    {"1e-5000", true, 0.0L},
-    {"1e-5120", true, 0.0L},
-    {"-1e-5120", true, -0.0L},
-    {"0e99999", true, 0.0L},
-    {"0e99999999999999999999", true, 0.0L},
-    {" 1e-99999999999999999999 ", true, 0.0L},
-    {"-1e-99999999999999999999", true, -0.0L},
+    {"1e400", true, Hex("0x1.b4ec7f91973ff3cap+1328")},
+    {"1e-400", true, Hex("0x1.2bfcfc0f923df5f4p-1329")},
+    {"1e-4950", true, Hex("0x1.8p-16444")},
+    {"1e-5000", true, 0.0},
+    {"1e-5120", true, 0.0},
+    {"-1e-5120", true, -0.0},
+    {"0e99999", true, 0.0},
+    {"0e99999999999999999999", true, 0.0},
+    {" 1e-99999999999999999999 ", true, 0.0},
+    {"-1e-99999999999999999999", true, -0.0},
 };
 
 TEST(TryStrToFloat, Cases) {
     for (const TryCase& c : kTryCases) {
-        long double value = 99.0L;
+        Extended value = 99.0;
         const bool ok = vcl::TryStrToFloat(c.text, value);
         EXPECT_EQ(ok, c.ok) << Quoted(c.text);
         if (c.ok)
-            EXPECT_TRUE(SameValue(value, c.value))
-                << Quoted(c.text) << ": got " << value << ", want " << c.value;
+            EXPECT_TRUE(SameBits(value, c.value))
+                << Quoted(c.text) << ": got " << ToHex(value) << ", want " << ToHex(c.value);
         else
-            EXPECT_EQ(value, 99.0L) << Quoted(c.text) << ": value changed on failure";
+            EXPECT_TRUE(SameBits(value, 99.0)) << Quoted(c.text) << ": value changed on failure";
     }
 }
 
 TEST(TryStrToFloat, Overflow) {
     for (const std::string_view text : {"1e5000"sv, " 1e5000\t"sv, "1e5120"sv,
                                         "1e99999999999999999999"sv, "-1e99999999999999999999"sv}) {
-        long double value = 0.0L;
+        Extended value = 0.0;
         EXPECT_THROW(vcl::TryStrToFloat(text, value), vcl::EOverflow) << Quoted(text);
     }
 }
@@ -346,11 +349,11 @@ const DoubleCase kDoubleCases[] = {
 
 TEST(Val, FollowsTheExtendedStepsNotCorrectRounding) {
     for (const DoubleCase& c : kDoubleCases) {
-        long double value = 0.0L;
+        Extended value = 0.0;
         int code = -1;
         vcl::Val(c.text, value, code);
         ASSERT_EQ(code, 0) << c.text;
-        const double stored = vcl::StoreDouble(vcl::Extended(value));
+        const double stored = vcl::StoreDouble(value);
         EXPECT_TRUE(SameBits(stored, c.stored)) << c.text << ": got " << stored;
         EXPECT_FALSE(SameBits(c.stored, std::strtod(c.text, nullptr)))
             << c.text << " is correctly rounded, so it proves nothing";

@@ -2,8 +2,10 @@
 """Derives the expected hex literals in ConversionTest.cpp by replaying vcl::Val's extended steps exactly.
 
 Usage: val_reference.py TEXT...
+       val_reference.py --tables
 Prints per text the extended result, its double and the correctly rounded double as C hex
 literals, marking DIFFERS where the last two disagree; or "overflow" / "malformed at N".
+With --tables, prints the power-of-ten tables of platform/Conversion.cpp as x87 bits.
 """
 import sys
 from fractions import Fraction
@@ -121,24 +123,42 @@ def val(text):
     return negative, number, exact
 
 
-def hex_literal(x, negative=False, suffix=""):
+def hex_literal(x, negative=False):
     """A C hex literal for x (a binary fraction with at most 65 significant bits)."""
     sign = "-" if negative else ""
     if x == 0:
-        return f"{sign}0x0p+0{suffix}"
+        return f"{sign}0x0p+0"
     a = abs(x)
     e = binary_exponent(a)
     bits = a / Fraction(2) ** e * 2**64
     assert bits.denominator == 1
     digits = f"{int(bits) - 2**64:016x}".rstrip("0") or "0"
-    return f"{sign}0x1.{digits}p{e:+d}{suffix}"
+    return f"{sign}0x1.{digits}p{e:+d}"
+
+
+def x87_bits(x):
+    """The sign-and-exponent word and the mantissa of a positive extended value x."""
+    e = max(binary_exponent(x), -16382)
+    mantissa = x / Fraction(2) ** (e - 63)
+    assert mantissa.denominator == 1
+    biased = e + 16383 if mantissa.numerator >> 63 else 0
+    return biased, mantissa.numerator
+
+
+def print_tables():
+    for name, powers in (("PowersOfTen", POWERS), ("PowersOfTen32", POWERS_32),
+                         ("PowersOfTen512", POWERS_512)):
+        print(f"{name}:")
+        for p in powers:
+            biased, mantissa = x87_bits(p)
+            print(f"    Extended::FromBits(0x{biased:04X}, 0x{mantissa:016X}),")
 
 
 def describe(text):
     try:
         negative, number, exact = val(text)
     except Malformed as m:
-        return f"malformed at {m.code}, value {hex_literal(m.value, suffix='L')}"
+        return f"malformed at {m.code}, value {hex_literal(m.value)}"
     except Overflow:
         return "overflow"
 
@@ -148,7 +168,7 @@ def describe(text):
         except Overflow:
             return "double overflow"
 
-    line = f"ext {hex_literal(number, negative, 'L')}  double {stored(number)}"
+    line = f"ext {hex_literal(number, negative)}  double {stored(number)}"
     if exact is not None:
         correct = stored(exact)
         line += f"  correct {correct}" + ("" if correct == stored(number) else "  DIFFERS")
@@ -156,5 +176,8 @@ def describe(text):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--tables"]:
+        print_tables()
+        sys.exit()
     for arg in sys.argv[1:]:
         print(f"{arg!r}: {describe(arg)}")

@@ -7,6 +7,12 @@
 
 #include "AxisTicks.h"
 #include "Errors.h"
+#include "Extended.h"
+#include "ExtendedTesting.h"
+
+using vcl::Extended;
+
+using extended_testing::Typed;
 
 namespace {
 
@@ -15,11 +21,11 @@ axis::Ticks WalkTicks(double Min, double Max, double step) {
     std::int32_t k;
     if (Min >= 0) {
         k = 1;
-        while (static_cast<long double>(k + 1) * step <= Min)
+        while (Extended(k + 1) * step <= Min)
             ++k;
     } else {
         k = -1;
-        while (static_cast<long double>(k - 1) * step >= Min)
+        while (Extended(k - 1) * step >= Min)
             --k;
     }
     const std::int32_t first = k;
@@ -27,7 +33,7 @@ axis::Ticks WalkTicks(double Min, double Max, double step) {
     do {
         last = k;
         ++k;
-    } while (static_cast<long double>(k + 1) * step <= Max);
+    } while (Extended(k + 1) * step <= Max);
     return {first, last};
 }
 
@@ -74,6 +80,28 @@ TEST(AxisTicks, KnownRanges) {
     }
 }
 
+// Ranges typed into the fields, with the ticks x86-64 gives; a CPU whose own
+// long double is shorter or longer than 80 bits gets other ticks.
+TEST(AxisTicks, TypedRangesGetTheSameTicks) {
+    const struct {
+        const char *min, *max;
+        std::int32_t exponent, first, last;
+    } cases[] = {
+        {"-60", "60", 1, -5, 4},
+        {"-4.94e-06", "-4.91e-06", -9, -4939, -4911},
+        {"0.82", "1.12", -1, 8, 10},
+    };
+    for (const auto& c : cases) {
+        const double Min = Typed(c.min);
+        const double Max = Typed(c.max);
+        const axis::Step step = axis::FindStep(Min, Max);
+        const axis::Ticks ticks = axis::FindTicks(Min, Max, step.Value);
+        EXPECT_EQ(step.Exponent, c.exponent) << c.min << "…" << c.max;
+        EXPECT_EQ(ticks.First, c.first) << c.min << "…" << c.max;
+        EXPECT_EQ(ticks.Last, c.last) << c.min << "…" << c.max;
+    }
+}
+
 TEST(AxisTicks, ConstantTimeSearchAgreesWithTheWalkOnGeneratedRanges) {
     std::mt19937_64 random(20261215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -90,8 +118,7 @@ TEST(AxisTicks, ConstantTimeSearchAgreesWithTheWalkOnGeneratedRanges) {
             break;
         default: { // on, a hair above or a hair below a multiple of the step
             const double step = axis::FindStep(0, width).Value;
-            const double onMultiple =
-                static_cast<double>(static_cast<long double>(multiple(random)) * step);
+            const double onMultiple = vcl::StoreDouble(Extended(multiple(random)) * step);
             Min = i % 4 == 1   ? onMultiple
                   : i % 4 == 2 ? std::nextafter(onMultiple, HUGE_VAL)
                                : std::nextafter(onMultiple, -HUGE_VAL);

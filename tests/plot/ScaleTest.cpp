@@ -2,6 +2,10 @@
 
 #include <cfloat>
 
+#include "ExtendedTesting.h"
+
+using extended_testing::Typed;
+
 namespace {
 
 TEST_F(PlotTest, StartsWithAWhite500By500TwentyFourBitSurface) {
@@ -52,6 +56,20 @@ TEST_F(PlotTest, DefaultRangeMapsWorldToPixels) {
     } rows[] = {{60, 0}, {50, 42}, {25, 146}, {-10, 292}, {-60, 500}};
     for (const auto& r : rows)
         EXPECT_EQ(plot->PixelY(r.world), r.row) << r.world;
+}
+
+// The cases of PixelMappingTest.cpp that other CPUs got wrong, through the
+// window itself.
+TEST_F(PlotTest, TypedPointsNearHalfAPixel) {
+    const struct {
+        const char *min, *max, *point;
+        int column, row;
+    } cases[] = {{"-370.8", "-370.6", "-370.617", 457, 43}, {"-5", "5", "-3.71", 65, 435}};
+    for (const auto& c : cases) {
+        plot->SetScale(Typed(c.min), Typed(c.max), Typed(c.min), Typed(c.max));
+        EXPECT_EQ(plot->PixelX(Typed(c.point)), c.column) << c.min << "…" << c.max;
+        EXPECT_EQ(plot->PixelY(Typed(c.point)), c.row) << c.min << "…" << c.max;
+    }
 }
 
 TEST_F(PlotTest, PixelsRoundTiesToEven) {

@@ -60,8 +60,8 @@ TEST_F(PlotTest, TransformExamples) {
 
 TEST_F(PlotTest, Row313ComesFromJustAboveAHalf) {
     // −15 maps to 312.50000000000006 in extended precision: no tie, rounds up.
-    const long double exact = plot->OffsetY - static_cast<long double>(plot->ScaleY) * -15.0;
-    EXPECT_GT(exact, 312.5L);
+    const vcl::Extended exact = vcl::Extended(plot->OffsetY) - vcl::Extended(plot->ScaleY) * -15.0;
+    EXPECT_GT(exact, 312.5);
     EXPECT_EQ(plot->PixelY(-15), 313);
 }
 
