@@ -46,6 +46,9 @@ bool ShowsBothWindowsNatively(EnvironmentChanges environment) {
     const bool running = program.Running();
     EXPECT_TRUE(shown) << program.Output().substr(0, 2000);
     EXPECT_TRUE(running) << "ended early";
+    // Shells find the menu entry, and so the icon, by the app id.
+    EXPECT_NE(program.Output().find("set_app_id(\"" LT_APP_ID "\")"), std::string::npos)
+        << program.Output().substr(0, 2000);
     return shown && running;
 }
 

@@ -56,6 +56,7 @@ echo "Depends: $(field Depends)"
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libmpfr6 libc6 libstdc++6 fonts-dejavu-core; do
     grep -qx "$package" <<<"$depends" || fail "Depends does not name $package"
 done
+[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends is '$(field Recommends)'"
 
 # Exactly these files, with these modes, all owned by root.
 listing=$(dpkg-deb --contents "$deb")
