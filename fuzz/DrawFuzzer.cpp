@@ -64,8 +64,10 @@ void CheckShown(const vcl::BoxText& shown) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static vcl::TApplication application(*argc, *argv);
-    application.SetErrorBox([](const QString&, const QString& text) {
+    // Never destroyed: libFuzzer ends with exit(), after which Qt's own
+    // statics, which the application's destructor still needs, may be gone.
+    static auto* const application = new vcl::TApplication(*argc, *argv);
+    application->SetErrorBox([](const QString&, const QString& text) {
         const vcl::BoxText shown = vcl::PlainBoxText(text);
         lastBox = shown.Text;
         ++boxes;
