@@ -54,7 +54,9 @@ std::int64_t FirstAtOrAbove(double limit, double step, Extended estimate) {
 Step FindStep(double Min, double Max) {
     double step = 1e30;
     std::int32_t e = 30;
-    while ((Extended(Max) - Min) / step < 3) {
+    // The same every round, so formed once.
+    const Extended width = Extended(Max) - Min;
+    while (width / step < 3) {
         step = vcl::StoreDouble(Extended(step) * OneTenth);
         --e;
     }
