@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ProgramWindows.h"
 #include "XSession.h"
 
 using namespace std::chrono_literals;
@@ -9,7 +10,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Pixel = XSession::Pixel;
-const Pixel White{255, 255, 255};
 const Pixel Red{255, 0, 0};
 const Pixel Lime{160, 200, 0};
 
@@ -17,60 +17,16 @@ using WindowManager = XSession::WindowManager;
 
 // Every test runs on a bare X server, where a window is its own frame, and
 // under openbox, which frames the windows and places them as asked.
-class EndToEnd : public testing::TestWithParam<WindowManager> {
+class EndToEnd : public testing::TestWithParam<WindowManager>, public ProgramWindows {
 protected:
+    EndToEnd() : ProgramWindows(GetParam()) {}
+
     void SetUp() override { Start({}); }
 
     void Start(const std::vector<std::string>& arguments) {
-        ASSERT_TRUE(x.Launch(arguments, {})) << "the windows did not appear\n"
-                                             << x.Output() << x.Describe();
-        plot = *x.FindWindow("Linear Transform");
-        panel = *x.FindWindow("Control panel");
+        ASSERT_TRUE(ProgramWindows::Start(arguments)) << "the windows did not appear\n"
+                                                      << x.Output() << x.Describe();
     }
-
-    // Clicks a point given in the panel's client coordinates.
-    void ClickPanel(int px, int py) {
-        const auto g = x.GeometryOf(panel);
-        x.Click(g.x + px, g.y + py);
-    }
-    void RetypeField(int px, int py, const std::string& text) {
-        const auto g = x.GeometryOf(panel);
-        x.Retype(g.x + px, g.y + py, text);
-    }
-    void PressDraw() { ClickPanel(13 + 29, 7 + 13); }
-    void PressExit() { ClickPanel(78 + 29, 7 + 13); }
-
-    // Painting lags behind the events that cause it: wait for what should show.
-    template <class Predicate> bool Eventually(Predicate shows) {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (!shows()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            x.Settle();
-        }
-        return true;
-    }
-    bool PlotIsWhite() {
-        return Eventually([&] { return AllWhite(x.Capture(plot)); });
-    }
-    bool PlotShows(int px, int py, Pixel colour) {
-        return Eventually([&] {
-            const auto image = x.Capture(plot);
-            return image.size() == 500u * 500u && At(image, px, py) == colour;
-        });
-    }
-
-    Pixel At(const std::vector<Pixel>& image, int px, int py) { return image[py * 500 + px]; }
-    bool AllWhite(const std::vector<Pixel>& image) {
-        for (const Pixel& p : image)
-            if (!(p == White))
-                return false;
-        return !image.empty();
-    }
-
-    XSession x{GetParam()};
-    Window plot = 0;
-    Window panel = 0;
 };
 
 TEST_P(EndToEnd, StartsWithAWhitePlotAndThePanelWhereTheirFramesAreDesigned) {

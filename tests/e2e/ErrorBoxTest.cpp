@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "XSession.h"
+#include "ProgramWindows.h"
 
 using namespace std::chrono_literals;
 
@@ -27,39 +27,9 @@ std::string Repeated(const std::string& piece, std::size_t bytes) {
     return text;
 }
 
-class TypedText : public testing::TestWithParam<FieldText> {
+class TypedText : public testing::TestWithParam<FieldText>, public ProgramWindows {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x.Launch()) << "the windows did not appear";
-        plot = *x.FindWindow("Linear Transform");
-        panel = *x.FindWindow("Control panel");
-    }
-
-    // A point given in the panel's client coordinates, on the screen.
-    std::pair<int, int> OnPanel(int px, int py) {
-        const auto g = x.GeometryOf(panel);
-        return {g.x + px, g.y + py};
-    }
-    void PressDraw() {
-        const auto [sx, sy] = OnPanel(13 + 29, 7 + 13);
-        x.Click(sx, sy);
-    }
-    bool PlotShowsTheTransformedTriangle() {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < end) {
-            const auto image = x.Capture(plot);
-            // A corner of the default transformed triangle.
-            if (image.size() == std::size_t{500} * 500 &&
-                image[146 * 500 + 375] == XSession::Pixel{160, 200, 0})
-                return true;
-            x.Settle();
-        }
-        return false;
-    }
-
-    XSession x;
-    Window plot = 0;
-    Window panel = 0;
+    void SetUp() override { ASSERT_TRUE(Start()) << "the windows did not appear"; }
 };
 
 TEST_P(TypedText, GivesAPromptBoxThatFitsTheScreenAndGoesWithOk) {
@@ -94,13 +64,13 @@ TEST_P(TypedText, GivesAPromptBoxThatFitsTheScreenAndGoesWithOk) {
 
     x.Retype(ax, ay, "-20");
     PressDraw();
-    EXPECT_TRUE(PlotShowsTheTransformedTriangle()) << "the next Draw did not draw";
+    // A corner of the default transformed triangle.
+    EXPECT_TRUE(PlotShows(375, 146, Pixel{160, 200, 0})) << "the next Draw did not draw";
     EXPECT_FALSE(x.FindWindow("linear-transform", 100ms)) << "the next Draw showed a box";
     ASSERT_TRUE(x.Running());
 
     // Ending it the ordinary way lets the sanitizer build report what leaked.
-    const auto [ex, ey] = OnPanel(78 + 29, 7 + 13);
-    x.Click(ex, ey);
+    PressExit();
     EXPECT_EQ(x.WaitForExit(10s), 0);
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "XSession.h"
+
+// The program's two windows on a session of its own, driven at the control
+// panel's designed positions, and what the plot window shows.
+class ProgramWindows {
+public:
+    using Pixel = XSession::Pixel;
+
+    // The arguments make the session (see XSession's constructors).
+    template <class... Args>
+    explicit ProgramWindows(Args&&... args) : x(std::forward<Args>(args)...) {}
+
+    // Starts the program with these arguments; false when its windows did not appear.
+    bool Start(const std::vector<std::string>& arguments = {}) {
+        if (!x.Launch(arguments, {}))
+            return false;
+        plot = *x.FindWindow("Linear Transform");
+        panel = *x.FindWindow("Control panel");
+        return true;
+    }
+
+    // A point given in the panel's client coordinates, on the screen.
+    std::pair<int, int> OnPanel(int px, int py) {
+        const auto g = x.GeometryOf(panel);
+        return {g.x + px, g.y + py};
+    }
+    void ClickPanel(int px, int py) {
+        const auto [sx, sy] = OnPanel(px, py);
+        x.Click(sx, sy);
+    }
+    void RetypeField(int px, int py, const std::string& text) {
+        const auto [sx, sy] = OnPanel(px, py);
+        x.Retype(sx, sy, text);
+    }
+    void PressDraw() { ClickPanel(13 + 29, 7 + 13); }
+    void PressExit() { ClickPanel(78 + 29, 7 + 13); }
+
+    // Painting lags behind the events that cause it: wait for what should show.
+    template <class Predicate> bool Eventually(Predicate shows) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!shows()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            x.Settle();
+        }
+        return true;
+    }
+    bool PlotIsWhite() {
+        return Eventually([&] { return AllWhite(x.Capture(plot)); });
+    }
+    bool PlotShows(int px, int py, Pixel colour) {
+        return Eventually([&] {
+            const auto image = x.Capture(plot);
+            return image.size() == 500u * 500u && At(image, px, py) == colour;
+        });
+    }
+
+    static Pixel At(const std::vector<Pixel>& image, int px, int py) {
+        return image[py * 500 + px];
+    }
+    static bool AllWhite(const std::vector<Pixel>& image) {
+        for (const Pixel& p : image)
+            if (!(p == Pixel{255, 255, 255}))
+                return false;
+        return !image.empty();
+    }
+
+    XSession x;
+    Window plot = 0;
+    Window panel = 0;
+};
