@@ -11,7 +11,6 @@
 #include "Errors.h"
 #include "Session.h"
 
-class QApplication;
 class QMessageBox;
 
 namespace vcl {
