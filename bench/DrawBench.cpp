@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPen>
 #include <QRawFont>
@@ -88,6 +89,30 @@ void BM_DrawProportionalDigits(benchmark::State& state, const Ranges& ranges) {
     canvas.Font.Font = font;
     BM_Draw(state, ranges);
     canvas.Font.Font = design;
+}
+
+// A Draw that stops at a field holding a 100 kB paste of markup, tabs and
+// line breaks, until its box is laid out as the real one would be: what a
+// user waits for between pressing Draw and seeing the box.
+void BM_DrawStoppedByAPaste(benchmark::State& state) {
+    std::string paste;
+    while (paste.size() < 100000)
+        paste += "<b>5</b> &lt;img src=\"/dev/zero\"&gt;\t1e5\n";
+    vcl::TEdit* field = Control_Panel->EditA1;
+    const QString kept = field->Text();
+    field->SetText(QString::fromStdString(paste));
+    int boxes = 0;
+    const vcl::ErrorBox previous =
+        vcl::Application->SetErrorBox([&](const QString& caption, const QString& text) {
+            benchmark::DoNotOptimize(vcl::NewStopBox(caption, text)->sizeHint());
+            ++boxes;
+        });
+    for (auto _ : state)
+        PressDraw();
+    vcl::Application->SetErrorBox(previous);
+    field->SetText(kept);
+    if (boxes != static_cast<int>(state.iterations()))
+        state.SkipWithError("the paste did not stop every Draw with a box");
 }
 
 struct NumericCase {
@@ -304,6 +329,9 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("DrawStoppedByAPaste", BM_DrawStoppedByAPaste)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("DenseTicksFloor", BM_DenseTicksFloor)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();

@@ -59,7 +59,7 @@ TEST_P(EndToEnd, StartsWithAWhitePlotAndThePanelWhereTheirFramesAreDesigned) {
     EXPECT_EQ(g.width, 500);
     EXPECT_EQ(g.height, 500);
     EXPECT_TRUE(PlotIsWhite());
-    EXPECT_FALSE(x.FindWindow("2D - Curves", 100ms));
+    EXPECT_FALSE(x.Shows("2D - Curves"));
 }
 
 TEST_P(EndToEnd, BothWindowsCarryTheProgramsIcon) {
@@ -77,16 +77,16 @@ TEST_P(EndToEnd, BothWindowsCarryTheProgramsIcon) {
 
 TEST_P(EndToEnd, ExitEndsWithCodeZero) {
     PressExit();
-    EXPECT_EQ(x.WaitForExit(10s), 0);
+    EXPECT_EQ(x.WaitForExit(Patience), 0);
 }
 
 TEST_P(EndToEnd, ClosingThePanelLeavesThePlotUntilItIsClosed) {
     x.Close(panel);
-    EXPECT_FALSE(x.IsMapped(panel));
+    EXPECT_TRUE(Poll([&] { return !x.IsMapped(panel); }, Patience));
     EXPECT_TRUE(x.Running());
     EXPECT_TRUE(x.IsMapped(plot));
     x.Close(plot);
-    EXPECT_EQ(x.WaitForExit(10s), 0);
+    EXPECT_EQ(x.WaitForExit(Patience), 0);
 }
 
 TEST_P(EndToEnd, DrawShowsTheDefaultPicture) {
@@ -105,7 +105,7 @@ TEST_P(EndToEnd, TypedTextWithATrailingSpaceIsTheNumber) {
     PressDraw();
     // Vertex A at x = −20 is the corner at column 167; read as 20 it would be at 333.
     EXPECT_TRUE(PlotShows(167, 292, Lime));
-    EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
+    EXPECT_FALSE(x.Shows("linear-transform")) << "an error box appeared";
 }
 
 TEST_P(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
@@ -114,7 +114,7 @@ TEST_P(EndToEnd, EqualEndsShowTheBoxAndTheNextDrawWorks) {
     PressDraw();
     ASSERT_TRUE(x.FindWindow("linear-transform")) << "no error box";
     x.Key("Return");
-    EXPECT_FALSE(x.FindWindow("linear-transform", 300ms));
+    EXPECT_TRUE(x.WaitUntilGone("linear-transform"));
     EXPECT_TRUE(PlotIsWhite());
     RetypeField(208 + 20, 33 + 10, "-60");
     RetypeField(260 + 20, 33 + 10, "60");
@@ -150,7 +150,7 @@ TEST_P(EndToEnd, ASideFromFarAboveToFarBelowCrossesEveryRowAtItsColumn) {
         return true;
     };
     EXPECT_TRUE(Eventually(crossesAt250));
-    EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "an error box appeared";
+    EXPECT_FALSE(x.Shows("linear-transform")) << "an error box appeared";
 }
 
 TEST_P(EndToEnd, ACommaShowsTheBox) {
@@ -176,7 +176,7 @@ TEST_P(EndToEnd, EnterClicksTheFocusedButtonAndDoesNothingInAField) {
     for (int i = 0; i < 6; ++i)
         x.Key("Tab");
     x.Key("KP_Enter");
-    EXPECT_EQ(x.WaitForExit(10s), 0);
+    EXPECT_EQ(x.WaitForExit(Patience), 0);
 }
 
 // The program has no command line: Qt's own options change nothing either.
@@ -198,7 +198,7 @@ TEST_P(Arguments, AreIgnoredQtsOwnIncluded) {
     PressDraw();
     EXPECT_TRUE(PlotShows(375, 146, Lime));
     PressExit();
-    EXPECT_EQ(x.WaitForExit(10s), 0);
+    EXPECT_EQ(x.WaitForExit(Patience), 0);
 }
 
 std::string Name(const testing::TestParamInfo<WindowManager>& info) {

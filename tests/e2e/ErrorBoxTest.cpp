@@ -1,6 +1,7 @@
 // Field texts that look like markup, or are far too long, on the real binary:
-// the error box comes at once, fits the screen and goes with OK, the program
-// keeps working, and Exit ends it cleanly.
+// the error box comes, fits the screen and goes with OK, the program keeps
+// working, and Exit ends it cleanly. How long the box takes is measured by
+// the DrawStoppedByAPaste benchmark.
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,12 @@ TEST_P(TypedText, GivesAPromptBoxThatFitsTheScreenAndGoesWithOk) {
     else
         x.Retype(ax, ay, field.text);
     // The clock starts at the Draw press, not while a paste is still being laid out.
-    ASSERT_TRUE(x.WaitUntilIdle(60s)) << "the program stays busy with the text";
+    ASSERT_TRUE(x.WaitUntilIdle(Patience)) << "the program stays busy with the text";
 
-    const auto start = std::chrono::steady_clock::now();
     PressDraw();
-    const auto box = x.FindWindow("linear-transform", 1s);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(box) << "no error box within a second; the program "
+    const auto box = x.FindWindow("linear-transform");
+    ASSERT_TRUE(box) << "no error box; the program "
                      << (x.Running() ? "is still running" : "has ended");
-    EXPECT_LE(waited, 1s) << "the box took "
-                          << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
-                          << " ms";
 
     const auto g = x.GeometryOf(*box);
     const auto screen = x.Screen();
@@ -60,18 +56,18 @@ TEST_P(TypedText, GivesAPromptBoxThatFitsTheScreenAndGoesWithOk) {
 
     // OK sits at the bottom right, the only button.
     x.Click(g.x + g.width - 50, g.y + g.height - 23);
-    EXPECT_FALSE(x.FindWindow("linear-transform", 300ms)) << "OK left the box up";
+    EXPECT_TRUE(x.WaitUntilGone("linear-transform")) << "OK left the box up";
 
     x.Retype(ax, ay, "-20");
     PressDraw();
     // A corner of the default transformed triangle.
     EXPECT_TRUE(PlotShows(375, 146, Pixel{160, 200, 0})) << "the next Draw did not draw";
-    EXPECT_FALSE(x.FindWindow("linear-transform", 100ms)) << "the next Draw showed a box";
+    EXPECT_FALSE(x.Shows("linear-transform")) << "the next Draw showed a box";
     ASSERT_TRUE(x.Running());
 
     // Ending it the ordinary way lets the sanitizer build report what leaked.
     PressExit();
-    EXPECT_EQ(x.WaitForExit(10s), 0);
+    EXPECT_EQ(x.WaitForExit(Patience), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,7 +17,7 @@ protected:
                 const auto frame = x.FrameOf(window);
                 return x.IsMapped(window) && frame.x == left && frame.y == top;
             },
-            5s);
+            Patience);
     }
 
     XSession x{GetParam()};
@@ -25,12 +25,12 @@ protected:
 
 TEST_P(Placement, MovesTheFrameOnceShownAndWhileHidden) {
     x.Start({LT_PROBE}, {});
-    const auto probe = x.FindWindow("Placement probe", 10s);
+    const auto probe = x.FindWindow("Placement probe");
     ASSERT_TRUE(probe);
     ASSERT_TRUE(FrameReaches(*probe, 100, 100));
     // Framed by now: the window manager has told where its frame is.
     if (GetParam() == WindowManager::Openbox) {
-        ASSERT_TRUE(Poll([&] { return x.FrameExtents(*probe).has_value(); }, 5s));
+        ASSERT_TRUE(Poll([&] { return x.FrameExtents(*probe).has_value(); }, Patience));
     }
 
     auto g = x.GeometryOf(*probe);

@@ -53,36 +53,43 @@ void Program::Start(const std::vector<std::string>& command,
             close(fd);
         m_errorFile = pattern;
     }
+    m_status.reset();
     m_pid = Spawn(command, environment, m_errorFile);
 }
 
+bool Program::reap(bool wait) {
+    if (m_pid <= 0)
+        return true;
+    int status = 0;
+    const pid_t done = waitpid(m_pid, &status, wait ? 0 : WNOHANG);
+    if (done == 0)
+        return false;
+    m_pid = -1;
+    m_status.reset();
+    if (done > 0 && WIFEXITED(status))
+        m_status = WEXITSTATUS(status);
+    return true;
+}
+
 bool Program::Running() {
-    return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
+    return !reap(false);
 }
 
 std::optional<int> Program::WaitForExit(std::chrono::milliseconds limit) {
-    if (m_pid <= 0)
+    if (!Poll([&] { return reap(false); }, limit))
         return std::nullopt;
-    int status = 0;
-    pid_t done = 0;
-    Poll([&] { return (done = waitpid(m_pid, &status, WNOHANG)) != 0; }, limit);
-    if (done != m_pid)
-        return std::nullopt;
-    m_pid = -1;
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return m_status;
 }
 
 void Program::Stop() {
     if (!Running())
         return;
     kill(m_pid, SIGTERM);
-    if (!WaitForExit(1s) && m_pid > 0) {
+    // Not WaitForExit: a process ended by the signal has no exit code to give.
+    if (!Poll([&] { return reap(false); }, 1s)) {
         kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+        reap(true);
     }
-    m_pid = -1;
 }
 
 std::string Program::Output() const {

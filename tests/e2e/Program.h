@@ -16,6 +16,11 @@ using EnvironmentChanges = std::vector<std::string>;
 pid_t Spawn(const std::vector<std::string>& command, const EnvironmentChanges& environment,
             const std::string& errorFile = {});
 
+// How long a test waits for a state it needs before it gives up: long enough
+// for the sanitizer build on a machine whose cores are all busy. A passing
+// test never waits this out; only a failing one does.
+constexpr std::chrono::milliseconds Patience = std::chrono::seconds(60);
+
 // Checks done() every few milliseconds until it holds or limit has passed.
 template <class Predicate> bool Poll(Predicate done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -44,10 +49,16 @@ public:
     void Stop();
     // What it has written to standard output and error so far.
     std::string Output() const;
-    // Its process id; -1 before it is started.
+    // Its process id; -1 before it is started and once it has ended.
     pid_t Pid() const { return m_pid; }
 
 private:
+    // Collects the exit status once the process has ended; false while it runs.
+    bool reap(bool wait);
+
     pid_t m_pid = -1;
+    // How it ended, once reaped: whichever of Running and WaitForExit sees it
+    // end first keeps it for the other.
+    std::optional<int> m_status;
     std::string m_errorFile;
 };

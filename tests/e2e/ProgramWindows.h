@@ -44,13 +44,12 @@ public:
 
     // Painting lags behind the events that cause it: wait for what should show.
     template <class Predicate> bool Eventually(Predicate shows) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!shows()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            x.Settle();
-        }
-        return true;
+        return Poll(
+            [&] {
+                x.Settle();
+                return shows();
+            },
+            Patience);
     }
     bool PlotIsWhite() {
         return Eventually([&] { return AllWhite(x.Capture(plot)); });

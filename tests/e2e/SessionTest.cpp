@@ -26,7 +26,7 @@ TEST(WaylandSession, RunsOnXWaylandWhenItCan) {
             return image.size() == std::size_t{500} * 500 &&
                    image[146 * 500 + 375] == XSession::Pixel{160, 200, 0};
         },
-        5s));
+        Patience));
 }
 
 // Runs the program in a Wayland session and tells whether it showed both
@@ -42,7 +42,7 @@ bool ShowsBothWindowsNatively(EnvironmentChanges environment) {
             return trace.find("set_title(\"Linear Transform\")") != std::string::npos &&
                    trace.find("set_title(\"Control panel\")") != std::string::npos;
         },
-        10s);
+        Patience);
     const bool running = program.Running();
     EXPECT_TRUE(shown) << program.Output().substr(0, 2000);
     EXPECT_TRUE(running) << "ended early";
@@ -97,7 +97,7 @@ TEST(NoDisplay, OneLineNamesTheDisplayTriedAndTheStatusIsOne) {
         environment.insert(environment.end(), c.environment.begin(), c.environment.end());
         Program program;
         program.Start({LT_BINARY}, environment);
-        EXPECT_EQ(program.WaitForExit(10s), 1) << c.line;
+        EXPECT_EQ(program.WaitForExit(Patience), 1) << c.line;
         EXPECT_EQ(program.Output(), c.line);
     }
     rmdir(runtimeDir.c_str());

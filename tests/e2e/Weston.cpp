@@ -38,7 +38,7 @@ Weston::Weston(bool xwayland) {
             m_xDisplay = match[1];
             return true;
         },
-        20s);
+        Patience);
     if (!ready)
         throw std::runtime_error("weston did not start: " + m_compositor.Output());
 }

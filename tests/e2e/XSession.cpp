@@ -110,11 +110,11 @@ void XSession::startOpenbox() {
                 XFree(data);
             return count == 1;
         },
-        10s);
+        Patience);
     // It announces itself before it has loaded its settings, and what comes
     // meanwhile may be lost; once it answers a request it manages windows.
     const auto answers = [&] { return waitForWindowManager(500ms); };
-    if (!ready || !Poll(answers, 20s))
+    if (!ready || !Poll(answers, Patience))
         throw std::runtime_error("openbox did not start: " + m_windowManager.Output());
 }
 
@@ -135,7 +135,7 @@ bool XSession::Launch(const std::vector<std::string>& arguments,
     std::vector<std::string> command{LT_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
     Start(command, environment);
-    return FindWindow("Linear Transform", 10s) && FindWindow("Control panel", 10s);
+    return FindWindow("Linear Transform") && FindWindow("Control panel");
 }
 
 bool XSession::Running() {
@@ -189,6 +189,15 @@ std::optional<Window> XSession::FindWindow(const std::string& title,
     if (found)
         m_found.push_back(*found);
     return found;
+}
+
+bool XSession::Shows(const std::string& title) {
+    Settle();
+    return findClient(DefaultRootWindow(m_x), title).has_value();
+}
+
+bool XSession::WaitUntilGone(const std::string& title, std::chrono::milliseconds limit) {
+    return Poll([&] { return !findClient(DefaultRootWindow(m_x), title); }, limit);
 }
 
 std::string XSession::Describe() {
@@ -336,7 +345,7 @@ void XSession::xdotool(const std::vector<std::string>& arguments) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     Program tool;
     tool.Start(command, {"DISPLAY=" + m_display});
-    tool.WaitForExit(10s);
+    tool.WaitForExit(Patience);
 }
 
 void XSession::Click(int screenX, int screenY) {
@@ -433,32 +442,32 @@ bool XSession::waitForWindowManager(std::chrono::milliseconds limit) {
             return e.type == PropertyNotify && e.xproperty.window == m_probe &&
                    e.xproperty.atom == extents;
         },
-        limit);
+        limit, [&] { return !m_windowManager.Running(); });
 }
 
-template <class Predicate>
-bool XSession::awaitEvent(Predicate matches, std::chrono::milliseconds limit) {
-    return Poll(
+template <class Predicate, class GiveUp>
+bool XSession::awaitEvent(Predicate matches, std::chrono::milliseconds limit, GiveUp giveUp) {
+    bool matched = false;
+    Poll(
         [&] {
             while (XPending(m_x) > 0) {
                 XEvent event;
                 XNextEvent(m_x, &event);
                 if (matches(event))
-                    return true;
+                    return matched = true;
             }
-            return false;
+            return giveUp();
         },
         limit);
+    return matched;
 }
 
 void XSession::Settle() {
     XSync(m_x, False);
-    waitForWindowManager(2s);
+    waitForWindowManager(Patience);
     const std::optional<Window> window = anyProgramWindow();
-    if (!window || !Running()) {
-        std::this_thread::sleep_for(300ms);
+    if (!window || !Running())
         return;
-    }
     // The program handles X events in order, so its answer to a ping sent
     // now (_NET_WM_PING, returned to the root) comes after it has handled
     // everything sent before.
@@ -475,13 +484,12 @@ void XSession::Settle() {
     event.xclient.data.l[2] = static_cast<long>(*window);
     XSendEvent(m_x, *window, False, NoEventMask, &event);
     XFlush(m_x);
-    const bool answered = awaitEvent(
+    // A program that ends meanwhile (Exit, say) never answers.
+    awaitEvent(
         [&](const XEvent& reply) {
             return reply.type == ClientMessage && reply.xclient.message_type == protocols &&
                    static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
                    reply.xclient.data.l[1] == mark;
         },
-        2s);
-    if (!answered)
-        std::this_thread::sleep_for(300ms);
+        Patience, [&] { return !Running(); });
 }

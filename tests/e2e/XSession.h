@@ -60,7 +60,12 @@ public:
 
     // A mapped top-level window with this exact title, waiting up to limit for it.
     std::optional<Window> FindWindow(const std::string& title,
-                                     std::chrono::milliseconds limit = std::chrono::seconds(5));
+                                     std::chrono::milliseconds limit = Patience);
+    // Whether such a window is mapped once the program and the window manager
+    // have handled everything sent so far; no waiting beyond that.
+    bool Shows(const std::string& title);
+    // Waits until no window with this title is mapped; false on a time-out.
+    bool WaitUntilGone(const std::string& title, std::chrono::milliseconds limit = Patience);
     bool IsMapped(Window window);
     // The window tree with names and map states, for failure messages.
     std::string Describe();
@@ -90,8 +95,9 @@ public:
     // such as XWayland without a seat); keysym is a name such as "Return".
     void Focus(Window window);
     void SendKey(Window window, const std::string& keysym);
-    // Lets the program handle what was sent: waits until it has answered a
-    // ping sent after it.
+    // Lets the program handle what was sent: waits until the window manager
+    // and the program have answered requests sent after it. Returns at once
+    // when the program has ended or has shown no window yet.
     void Settle();
 
 private:
@@ -103,8 +109,9 @@ private:
     std::optional<Window> anyProgramWindow();
     // Whether the window manager answered in time; false without one.
     bool waitForWindowManager(std::chrono::milliseconds limit);
-    // Reads events until one matches, for up to limit.
-    template <class Predicate> bool awaitEvent(Predicate matches, std::chrono::milliseconds limit);
+    // Reads events until one matches, for up to limit or until giveUp() holds.
+    template <class Predicate, class GiveUp>
+    bool awaitEvent(Predicate matches, std::chrono::milliseconds limit, GiveUp giveUp);
 
     std::string m_display;
     std::string m_runtimeDir;
