@@ -13,8 +13,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${LT_CROSS_QEMU})
 # pkg-config looks at the target's .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${LT_CROSS_TRIPLE}/pkgconfig:/usr/share/pkgconfig)
 
-# Qt's tools (moc, rcc) run on this machine: Debian's own, described by the
-# CMake files in this machine's multiarch folder.
+# Qt's tools (moc, rcc) run on this machine. Debian's target Qt, built
+# natively, names them where this machine's qt6-base-dev-tools puts them, so
+# it would find them as it is; with the host path Qt takes the tools' CMake
+# files from this machine's own Qt, as it does in any cross build.
 execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
                 OUTPUT_VARIABLE lt_build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(QT_HOST_PATH /usr CACHE PATH "Where this machine's Qt is installed")
