@@ -84,11 +84,12 @@ double Nearest(bool negative, std::uint64_t whole, std::uint64_t rest, std::uint
     if (whole == 0 && rest == 0)
         return 0.0;
     // Scaled by 2^shift, the value lies in [2^52, 2^53): a double's mantissa.
+    const auto bits = [](std::uint64_t n) { return static_cast<int>(std::bit_width(n)); };
     int shift = 0;
     if (whole != 0) {
-        shift = 53 - std::bit_width(whole);
+        shift = 53 - bits(whole);
     } else {
-        int e = std::bit_width(den) - std::bit_width(rest);
+        int e = bits(den) - bits(rest);
         if ((rest << e) < den)
             ++e;
         shift = 52 + e;

@@ -119,7 +119,7 @@ bool Painted(const Image& now, const Image&) {
     return false;
 }
 bool WholePlot(const Image& now, const Image&) {
-    return now.size() == 500u * 500u;
+    return now.size() == std::size_t{500} * 500;
 }
 bool NewPlot(const Image& now, const Image& before) {
     return WholePlot(now, before) && now != before;
