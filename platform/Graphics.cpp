@@ -23,123 +23,13 @@ void Prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
-// A ratio of integers with a positive denominator, compared exactly.
-struct Ratio {
-    std::int64_t Num;
-    std::int64_t Den;
-};
-
-// A product of two 64-bit magnitudes, exactly. Spelled out in 32-bit halves
-// because not every compiler has a 128-bit integer (32-bit targets, MSVC).
-struct Wide {
-    std::uint64_t High;
-    std::uint64_t Low;
-};
-
-bool operator<(Wide a, Wide b) {
-    return a.High != b.High ? a.High < b.High : a.Low < b.Low;
-}
-
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-    constexpr std::uint64_t Half = 0xFFFFFFFF;
-    const std::uint64_t lowLow = (a & Half) * (b & Half);
-    const std::uint64_t lowHigh = (a & Half) * (b >> 32);
-    const std::uint64_t highLow = (a >> 32) * (b & Half);
-    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
-    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            (middle << 32) | (lowLow & Half)};
-}
-
-std::uint64_t Magnitude(std::int64_t value) {
-    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
-bool operator<(Ratio a, Ratio b) {
-    const bool aNegative = a.Num < 0;
-    if (aNegative != (b.Num < 0))
-        return aNegative;
-    const Wide left = Multiply(Magnitude(a.Num), static_cast<std::uint64_t>(b.Den));
-    const Wide right = Multiply(Magnitude(b.Num), static_cast<std::uint64_t>(a.Den));
-    return aNegative ? right < left : left < right;
-}
-
-// n ÷ d as quotient and remainder, for a quotient known to fit in 64 bits
-// and d below 2^63.
-std::pair<std::uint64_t, std::uint64_t> Divide(Wide n, std::uint64_t d) {
-    std::uint64_t quotient = 0;
-    std::uint64_t remainder = 0;
-    for (int bit = 127; bit >= 0; --bit) {
-        const std::uint64_t next = bit >= 64 ? n.High >> (bit - 64) : n.Low >> bit;
-        remainder = (remainder << 1) | (next & 1);
-        quotient <<= 1;
-        if (remainder >= d) {
-            remainder -= d;
-            quotient |= 1;
-        }
-    }
-    return {quotient, remainder};
-}
-
-// from + t·delta, 0 ≤ t ≤ 1, as the double nearest to it. The exact value is
-// far smaller than t·delta's parts can be, so its whole part is found in
-// integers first.
-double PointOnSegment(std::int64_t from, std::int64_t delta, Ratio t) {
-    const auto [quotient, remainder] =
-        Divide(Multiply(Magnitude(t.Num), Magnitude(delta)), static_cast<std::uint64_t>(t.Den));
-    // |t·delta| ≤ |delta| < 2^33, so the quotient fits a signed integer.
-    std::int64_t whole = static_cast<std::int64_t>(quotient);
-    std::uint64_t rest = remainder;
-    if ((t.Num < 0) != (delta < 0) && (quotient != 0 || remainder != 0)) {
-        // Rounded toward minus infinity, so that the rest lies in [0, 1).
-        whole = -whole;
-        if (rest != 0) {
-            --whole;
-            rest = static_cast<std::uint64_t>(t.Den) - rest;
-        }
-    }
-    return static_cast<double>(from + whole) +
-           static_cast<double>(rest) / static_cast<double>(t.Den);
-}
-
 } // namespace
 
 std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box) {
-    if (from == to) {
-        const bool inside = from.x() >= box.Left && from.x() <= box.Right && from.y() >= box.Top &&
-                            from.y() <= box.Bottom;
-        return inside ? std::optional<QLineF>(QLineF(from, to)) : std::nullopt;
-    }
-    // Liang–Barsky with exact parameters: the part of from + t·(to − from),
-    // 0 ≤ t ≤ 1, that lies inside the box.
-    const std::int64_t x0 = from.x();
-    const std::int64_t y0 = from.y();
-    const std::int64_t dx = std::int64_t{to.x()} - x0;
-    const std::int64_t dy = std::int64_t{to.y()} - y0;
-    Ratio enter{0, 1};
-    Ratio leave{1, 1};
-    const auto narrow = [&](std::int64_t start, std::int64_t delta, std::int64_t low,
-                            std::int64_t high) {
-        if (delta == 0)
-            return start >= low && start <= high;
-        Ratio a{low - start, delta};
-        Ratio b{high - start, delta};
-        if (delta < 0) {
-            a = {start - low, -delta};
-            b = {start - high, -delta};
-            std::swap(a, b);
-        }
-        enter = std::max(enter, a);
-        leave = std::min(leave, b);
-        return !(leave < enter);
-    };
-    if (!narrow(x0, dx, box.Left, box.Right) || !narrow(y0, dy, box.Top, box.Bottom))
+    const std::optional<ClippedSegment> part = ClipSegment(from.x(), from.y(), to.x(), to.y(), box);
+    if (!part)
         return std::nullopt;
-    if (enter.Num == 0 && leave.Num == leave.Den)
-        return QLineF(from, to);
-    const QPointF a(PointOnSegment(x0, dx, enter), PointOnSegment(y0, dy, enter));
-    const QPointF b(PointOnSegment(x0, dx, leave), PointOnSegment(y0, dy, leave));
-    return QLineF(a, b);
+    return QLineF(part->X1, part->Y1, part->X2, part->Y2);
 }
 
 QColor ToQColor(TColor color) {

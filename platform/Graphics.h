@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "Clipping.h"
+
 namespace vcl {
 
 // R + 256·G + 65536·B.
@@ -31,18 +33,8 @@ QColor ToQColor(TColor color);
 // line on standard error says so.
 QFont DesignFont(int pixelHeight);
 
-// A box of whole pixel positions, edges included; 64 bits so that a margin
-// beyond the 32-bit range still fits.
-struct ClipBox {
-    std::int64_t Left;
-    std::int64_t Top;
-    std::int64_t Right;
-    std::int64_t Bottom;
-};
-
-// The part of the segment from → to inside the box, computed exactly; its
-// ends lie on the true line, within 1e-12 pixels. The segment itself when
-// it lies wholly inside, nothing when no part does. Equal ends stay a point.
+// The part of the segment from → to inside the box, as the numeric
+// ClipSegment gives it (Clipping.h).
 std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box);
 
 class TPen {

@@ -168,8 +168,17 @@ int TDraw2D::PixelY(double Y) {
 void TDraw2D::DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     vcl::TCanvas& canvas = Image1->Canvas();
     canvas.Pen.Color = RGBColor(R, G, B);
-    canvas.MoveTo(PixelX(P.X), PixelY(P.Y));
-    canvas.LineTo(PixelX(Q.X), PixelY(Q.Y));
+    // Column before row, as designed, rather than in whichever order the
+    // compiler evaluates a call's arguments: for an infinite or NaN
+    // coordinate the two raise different errors. (Finite ones, all the Draw
+    // command passes, can only leave the 32-bit range: a product of two
+    // doubles is far inside the extended range.)
+    const int px = PixelX(P.X);
+    const int py = PixelY(P.Y);
+    canvas.MoveTo(px, py);
+    const int qx = PixelX(Q.X);
+    const int qy = PixelY(Q.Y);
+    canvas.LineTo(qx, qy);
 }
 
 void TDraw2D::DrawXAxisLine(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,
@@ -240,14 +249,20 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
         first = last + 1;
     }
 
+    // The far end of the axis line: mapped already when the line was drawn,
+    // so neither coordinate can raise here. Column first all the same.
     const QString exponent = Label(step.Exponent);
     if (axis == Axis::X) {
-        canvas.TextOut(Moved(PixelX(Max), -40), Moved(PixelY(Pos), 5), QStringLiteral("*10"));
-        canvas.TextOut(Moved(PixelX(Max), -20), Moved(PixelY(Pos), 1), exponent);
+        const int px = PixelX(Max);
+        const int py = PixelY(Pos);
+        canvas.TextOut(Moved(px, -40), Moved(py, 5), QStringLiteral("*10"));
+        canvas.TextOut(Moved(px, -20), Moved(py, 1), exponent);
     } else {
-        canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("    "));
-        canvas.TextOut(Moved(PixelX(Pos), 5), Moved(PixelY(Max), 10), QStringLiteral("*10"));
-        canvas.TextOut(Moved(PixelX(Pos), 25), Moved(PixelY(Max), 3), exponent);
+        const int px = PixelX(Pos);
+        const int py = PixelY(Max);
+        canvas.TextOut(Moved(px, 5), Moved(py, 10), QStringLiteral("    "));
+        canvas.TextOut(Moved(px, 5), Moved(py, 10), QStringLiteral("*10"));
+        canvas.TextOut(Moved(px, 25), Moved(py, 3), exponent);
     }
 }
 

@@ -60,6 +60,9 @@ public:
     int PixelX(double X);
     int PixelY(double Y);
     // A line from P to Q; W is ignored and the pen width is the caller's.
+    // Maps P's column, P's row, Q's column and Q's row in this order; the
+    // first error stops it (EInvalidOp off the 32-bit range; EOverflow for an
+    // infinite coordinate, EInvalidOp for a NaN).
     void DrawSegment(TPoint3 P, TPoint3 Q, std::uint8_t R, std::uint8_t G, std::uint8_t B);
 
     void DrawXAxisLine(double XMin, double XMax, double Y, std::uint8_t R, std::uint8_t G,

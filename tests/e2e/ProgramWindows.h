@@ -26,6 +26,15 @@ public:
         return true;
     }
 
+    // Starts this command as the program (see XSession::LaunchCommand).
+    bool StartCommand(const std::vector<std::string>& command) {
+        if (!x.LaunchCommand(command, {}))
+            return false;
+        plot = *x.FindWindow("Linear Transform");
+        panel = *x.FindWindow("Control panel");
+        return true;
+    }
+
     // A point given in the panel's client coordinates, on the screen.
     std::pair<int, int> OnPanel(int px, int py) {
         const auto g = x.GeometryOf(panel);

@@ -138,6 +138,12 @@ bool XSession::Launch(const std::vector<std::string>& arguments,
     return FindWindow("Linear Transform") && FindWindow("Control panel");
 }
 
+bool XSession::LaunchCommand(const std::vector<std::string>& command,
+                             const EnvironmentChanges& environment) {
+    Start(command, environment);
+    return FindWindow("Linear Transform") && FindWindow("Control panel");
+}
+
 bool XSession::Running() {
     return m_program.Running();
 }

@@ -49,6 +49,11 @@ public:
     // The same with command-line arguments and environment changes on top of
     // the session's own (see EnvironmentChanges).
     bool Launch(const std::vector<std::string>& arguments, const EnvironmentChanges& environment);
+    // Starts this command as the program instead of the one built here (a
+    // build for another CPU behind qemu-user, say); false when its windows
+    // did not appear in time.
+    bool LaunchCommand(const std::vector<std::string>& command,
+                       const EnvironmentChanges& environment);
     // Waits for the program to end; its exit code, or nothing on a time-out or a signal.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     bool Running();

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the Debian package from a build tree into OUT_DIR and checks what
-# installing it would put on a user's system.
-# Usage: check-deb.sh CPACK BUILD_DIR OUT_DIR SOURCE_DIR VERSION APP_ID BINARY
+# installing it would put on a user's system, and that it was built hardened.
+# Usage: check-deb.sh CPACK BUILD_DIR OUT_DIR SOURCE_DIR VERSION APP_ID BINARY [ARCH]
+# ARCH is the Debian architecture the tree builds for, this machine's by default.
 set -euo pipefail
 
 cpack=$1
@@ -11,6 +12,7 @@ source_dir=$4
 version=$5
 app_id=$6
 binary=$7
+arch=${8:-$(dpkg --print-architecture)}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -33,7 +35,6 @@ mkdir -p "$out_dir"
 # CPack's staging tree; only the package is wanted.
 rm -rf "$out_dir/_CPack_Packages"
 
-arch=$(dpkg --print-architecture)
 debs=("$out_dir"/*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made: $(ls "$out_dir")"
 deb=${debs[0]}
@@ -90,6 +91,31 @@ description=$(file --brief "$program")
 [[ $description == *", stripped"* ]] || fail "usr/bin/linear-transform is not stripped"
 if readelf --dynamic "$program" | grep -E 'RPATH|RUNPATH'; then
     fail "usr/bin/linear-transform searches libraries outside the system's paths"
+fi
+
+# Hardened as Debian builds are (dpkg-buildflags with hardening=+all): a
+# position-independent executable, its relocations read-only and bound at
+# start-up, a stack protector.
+elf=$(readelf --wide --file-header --program-headers --dynamic --dyn-syms "$program")
+grep -Eq 'Type:[[:space:]]+DYN' <<<"$elf" && grep -Eq 'FLAGS_1.*Flags:.* PIE' <<<"$elf" ||
+    fail "usr/bin/linear-transform is not a position-independent executable"
+grep -q GNU_RELRO <<<"$elf" || fail "usr/bin/linear-transform has no read-only relocations (RELRO)"
+grep -Eq '\(BIND_NOW\)|FLAGS_1.*Flags:.* NOW' <<<"$elf" ||
+    fail "usr/bin/linear-transform binds its symbols lazily (no BIND_NOW)"
+grep -q __stack_chk_fail <<<"$elf" || fail "usr/bin/linear-transform has no stack protector"
+# The checked libc calls show in the binary only where a buffer's size is
+# known, so the build's commands are looked at, as blhc does with a build log:
+# every one hardened, optimised (which the checks need), and keeping the
+# numeric model's floating point.
+commands=$(grep '"command":' "$build_dir/compile_commands.json") ||
+    fail "no compile commands in $build_dir/compile_commands.json"
+for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=[23] -O[123s] -ffp-contract=off -fno-fast-math; do
+    if grep -v -e " $flag " <<<"$commands"; then
+        fail "the commands above compile without $flag"
+    fi
+done
+if grep -E -e ' -(ffast-math|Ofast|ffinite-math-only) ' <<<"$commands"; then
+    fail "the commands above change the floating-point model"
 fi
 
 entry=$root/usr/share/applications/$app_id.desktop

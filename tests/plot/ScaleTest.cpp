@@ -1,6 +1,7 @@
 #include "PlotFixture.h"
 
 #include <cfloat>
+#include <limits>
 
 #include "ExtendedTesting.h"
 
@@ -126,6 +127,21 @@ TEST_F(PlotTest, SegmentsGoThroughTheMappingAndClipAtTheEdges) {
     plot->ClearPlot(255, 255, 255);
     plot->DrawSegment({-1e6, 0, 0}, {1e6, 0, 0}, 255, 0, 0);
     EXPECT_EQ(Count(QColor(255, 0, 0)), 500);
+}
+
+// An infinite coordinate raises EOverflow and a NaN EInvalidOp, so the error
+// tells which of an end's two coordinates was mapped first: the column, then
+// the row, and P before Q, whatever order the compiler evaluates arguments in.
+TEST_F(PlotTest, SegmentEndsAreMappedColumnFirstThenRow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(plot->DrawSegment({inf, nan}, {0, 0}, 0, 0, 0), vcl::EOverflow);
+    EXPECT_THROW(plot->DrawSegment({nan, inf}, {0, 0}, 0, 0, 0), vcl::EInvalidOp);
+    // A failing Q leaves the pen where P put it, and nothing drawn.
+    EXPECT_THROW(plot->DrawSegment({-20, -10}, {inf, nan}, 0, 0, 0), vcl::EOverflow);
+    EXPECT_EQ(plot->Image1->Canvas().PenPos(), QPoint(167, 292));
+    EXPECT_THROW(plot->DrawSegment({-20, -10}, {-nan, -inf}, 0, 0, 0), vcl::EInvalidOp);
+    EXPECT_TRUE(IsWhite());
 }
 
 } // namespace
