@@ -323,10 +323,25 @@ TEST(TryStrToFloat, Cases) {
 }
 
 TEST(TryStrToFloat, Overflow) {
-    for (const std::string_view text : {"1e5000"sv, " 1e5000\t"sv, "1e5120"sv,
-                                        "1e99999999999999999999"sv, "-1e99999999999999999999"sv}) {
+    for (const std::string& text :
+         {"1e5000"s, " 1e5000\t"s, "1e5120"s, "1e99999999999999999999"s, "-1e99999999999999999999"s,
+          Repeat('7', 6000), " " + Repeat('7', 6000) + ".5 "}) {
         Extended value = 0.0;
         EXPECT_THROW(vcl::TryStrToFloat(text, value), vcl::EOverflow) << Quoted(text);
+    }
+}
+
+// Val's value for these overflows; the field only needs to know they are not numbers.
+TEST(TryStrToFloat, RefusesMalformedTextHoweverManyDigitsComeBeforeTheFault) {
+    const std::string digits = Repeat('7', 6000);
+    for (const std::string& text :
+         {digits + "x", "-" + digits + "x", digits + "." + digits + ",5", "0." + digits + "e",
+          digits + "e+", digits + " 1", "1" + Repeat('0', 5000) + "x"}) {
+        Extended value = 99.0;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = vcl::TryStrToFloat(text, value)) << Quoted(text);
+        EXPECT_FALSE(ok) << Quoted(text);
+        EXPECT_TRUE(SameBits(value, 99.0)) << Quoted(text);
     }
 }
 
