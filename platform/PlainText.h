@@ -9,11 +9,13 @@ constexpr int EchoLength = 40;
 
 // The text with every character that would be laid out or would steer the
 // layout instead of being seen written as a visible escape: control
-// characters and NUL, line and paragraph separators, and the invisible format
+// characters and NUL, line and paragraph separators, the invisible format
 // characters (bidirectional marks, embeddings, overrides and isolates,
-// zero-width characters). NUL, tab, line feed and carriage return become \0,
-// \t, \n and \r; the others \xHH, \uHHHH or \UHHHHHHHH. A lone surrogate
-// becomes U+FFFD. Every other character stands as it is.
+// zero-width characters), every default-ignorable character (variation
+// selectors, tags, Hangul fillers, ...) and the Braille blank. NUL, tab, line
+// feed and carriage return become \0, \t, \n and \r; the others \xHH,
+// \uHHHH or \UHHHHHHHH. A lone surrogate becomes U+FFFD. Every other
+// character stands as it is.
 QString VisibleText(const QString& text);
 
 // Typed text as a message quotes it: VisibleText, and when that is longer than
