@@ -21,8 +21,7 @@ double FieldValue(vcl::TEdit* field) {
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
         field->SetFocus();
         field->SelectAll();
-        throw vcl::EConvertError("'" + vcl::EchoText(text).toStdString() +
-                                 "' is not a valid number");
+        throw vcl::EConvertError("'", vcl::EchoText(text).toStdString(), "' is not a valid number");
     }
     return vcl::StoreDouble(value);
 }

@@ -53,17 +53,34 @@ QIcon RenderIcon(const QString& resource) {
     return icon;
 }
 
-void ShowStopBox(const QString& caption, const QString& text) {
-    NewStopBox(caption, text)->exec();
+void ShowStopBox(QWidget* owner, const QString& caption, const BoxMessage& message) {
+    NewStopBox(owner, caption, message)->exec();
+}
+
+// The message of an error in its parts, as UTF-8 gives them.
+BoxMessage MessageOf(const std::exception& error) {
+    BoxMessage message;
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    if (!own) {
+        message.Before = QString::fromUtf8(error.what());
+        return message;
+    }
+    message.Before = QString::fromStdString(own->Before());
+    if (own->Quoted())
+        message.Quoted = QString::fromStdString(*own->Quoted());
+    message.After = QString::fromStdString(own->After());
+    return message;
 }
 
 } // namespace
 
-std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text) {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, caption, QString(), QMessageBox::Ok);
+std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
+                                        const BoxMessage& message) {
+    QWidget* const window = owner ? owner->window() : nullptr;
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption, QString(),
+                                             QMessageBox::Ok, window);
     // The format goes first, so that the label never reads the text as markup.
-    const BoxText shown = PlainBoxText(text);
+    const BoxText shown = PlainBoxText(message);
     box->setTextFormat(shown.Format);
     box->setText(shown.Text);
     return box;
@@ -242,11 +259,11 @@ QString TApplication::ErrorBoxText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const QString message =
-        own ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
-    m_errorBox(m_title, ErrorBoxText(message));
+void TApplication::ShowException(const std::exception& error, QWidget* owner) {
+    BoxMessage message = MessageOf(error);
+    const QString text = message.Text();
+    message.After += ErrorBoxText(text).mid(text.size());
+    m_errorBox(owner, m_title, message);
 }
 
 ErrorBox TApplication::SetErrorBox(ErrorBox box) {
@@ -261,8 +278,11 @@ void Dispatch(const TNotifyEvent& handler, TObject* sender) {
     } catch (const HaltRequest&) {
         // The program is ending; the rest of the handler is skipped on purpose.
     } catch (const std::exception& error) {
+        QWidget* owner = nullptr;
+        if (auto* widget = qobject_cast<QWidget*>(sender); widget && widget->isVisible())
+            owner = widget->window();
         if (Application)
-            Application->ShowException(error);
+            Application->ShowException(error, owner);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "Errors.h"
+#include "PlainText.h"
 #include "Session.h"
 
 class QMessageBox;
@@ -62,11 +63,17 @@ private:
     QPoint m_position;
 };
 
-using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
+// Shows an error box over owner's window (none: over the screen).
+using ErrorBox =
+    std::function<void(QWidget* owner, const QString& caption, const BoxMessage& message)>;
 
-// The default error box for a text, built but not shown: stop icon, caption,
-// the text as PlainBoxText gives it and an OK button.
-std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text);
+// The default error box for a message, built but not shown: stop icon,
+// caption, the message as PlainBoxText gives it and an OK button. With an
+// owner it is a child of the owner's window and transient for it, so that
+// window managers centre it there and give it no minimise or maximise button;
+// it must then go before that window does.
+std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
+                                        const BoxMessage& message);
 
 // The application object: creates and owns the forms, runs the event loop and
 // shows the default error box for errors that end an event handler. It starts
@@ -103,9 +110,9 @@ public:
     // every character after the first in lower case.
     QString Title() const { return m_title; }
 
-    // The default error box: caption Title, the message with a period added
-    // when its last character sorts after ".".
-    void ShowException(const std::exception& error);
+    // The default error box over owner's window: caption Title, the message
+    // with a period added when its last character sorts after ".".
+    void ShowException(const std::exception& error, QWidget* owner = nullptr);
     static QString ErrorBoxText(const QString& message);
     static QString TitleFromPath(const QString& executablePath);
 
@@ -132,7 +139,8 @@ private:
 extern TApplication* Application;
 
 // Runs an event handler. An error that ends it is shown in the default error
-// box and the event loop goes on; nothing escapes into Qt.
+// box, over the sender's window when the sender is a visible widget, and the
+// event loop goes on; nothing escapes into Qt.
 void Dispatch(const TNotifyEvent& handler, TObject* sender);
 
 // Ends the program with this exit code through the normal shutdown. Called

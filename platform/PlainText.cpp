@@ -116,8 +116,14 @@ QString EchoText(const QString& typed) {
     return Visible(code, 0, head) + Ellipsis + Visible(code, tail, code.size());
 }
 
-BoxText PlainBoxText(const QString& text) {
-    return {VisibleText(text), Qt::PlainText};
+BoxText PlainBoxText(const BoxMessage& message) {
+    QString text = QChar(LeftToRightMark) + VisibleText(message.Before);
+    if (message.Quoted) {
+        text +=
+            QChar(FirstStrongIsolate) + VisibleText(*message.Quoted) + QChar(PopDirectionalIsolate);
+    }
+    text += VisibleText(message.After);
+    return {text, Qt::PlainText};
 }
 
 } // namespace vcl

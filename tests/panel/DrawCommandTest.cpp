@@ -244,6 +244,49 @@ TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
     EXPECT_EQ(Draw2D->B.X, 0);
 }
 
+TEST_F(PanelTest, TextInAnyScriptIsQuotedApartOverThePanelAndItsFieldGetsTheFocus) {
+    const QString digits(6000, QLatin1Char('7'));
+    const struct {
+        const char* name;
+        QString typed;
+        QString quoted;
+    } cases[] = {
+        {"Hebrew, then digits", QStringLiteral("\u05D0\u05D1 12"),
+         QStringLiteral("\u05D0\u05D1 12")},
+        {"digits, Hebrew, Latin", QStringLiteral("12\u05D0x"), QStringLiteral("12\u05D0x")},
+        {"Arabic", QStringLiteral("\u0661\u0662 \u0639\u062F\u062F"),
+         QStringLiteral("\u0661\u0662 \u0639\u062F\u062F")},
+        {"NKo digits", QStringLiteral("\u07C1\u07C2"), QStringLiteral("\u07C1\u07C2")},
+        {"variation selector", QStringLiteral("5\uFE0F"), QStringLiteral("5\\uFE0F")},
+        {"Hangul filler and Braille blank", QStringLiteral("\u31641\u2800"),
+         QStringLiteral("\\u31641\\u2800")},
+        {"a letter after 6000 digits", digits + QLatin1Char('x'),
+         QString(20, QLatin1Char('7')) + QChar(0x2026) + QString(18, QLatin1Char('7')) +
+             QLatin1Char('x')},
+    };
+    for (const auto& c : cases) {
+        panel->EditB2->SetText(c.typed);
+        panel->Start_Button->setFocus();
+        ErrorBoxSpy spy;
+        PressDraw();
+        ASSERT_EQ(spy.Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(spy.Boxes[0].Quoted, c.quoted) << c.name;
+        EXPECT_EQ(spy.Boxes[0].Text,
+                  QLatin1Char('\'') + c.quoted + QStringLiteral("' is not a valid number."))
+            << c.name;
+        EXPECT_EQ(spy.Boxes[0].Owner, panel) << c.name;
+        EXPECT_EQ(panel->focusWidget(), panel->EditB2) << c.name;
+        EXPECT_EQ(panel->EditB2->selectedText(), c.typed) << c.name;
+    }
+    // A well-formed number that long is beyond the range: nothing to quote.
+    panel->EditB2->SetText(digits);
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("Floating point overflow."));
+    EXPECT_FALSE(spy.Boxes[0].Quoted.has_value());
+}
+
 TEST_F(PanelTest, AHugeTextIsQuotedByTheStartAndEndOfWhatTheFieldKeeps) {
     QString pasted;
     for (int i = 0; i < 10000; ++i)

@@ -104,18 +104,35 @@ TEST(EchoText, ShowsTypedTextLiterallyWithInvisibleCharactersMadeVisibleAndLongT
     }
 }
 
-TEST(PlainBoxText, IsPlainTextWithEveryCharacterVisibleAndNothingCut) {
-    const QString message = QStringLiteral("'<b>&lt;\t") + QChar(0) +
-                            Repeated(QStringLiteral("z"), 100) +
-                            QStringLiteral("' is not a valid number.");
-    const vcl::BoxText shown = vcl::PlainBoxText(message);
-    EXPECT_EQ(shown.Format, Qt::PlainText);
-    EXPECT_EQ(shown.Text.toStdString(),
-              (QStringLiteral("'<b>&lt;\\t\\0") + Repeated(QStringLiteral("z"), 100) +
-               QStringLiteral("' is not a valid number."))
-                  .toStdString());
-    // Visible text has nothing left to escape.
-    EXPECT_EQ(vcl::VisibleText(shown.Text), shown.Text);
+TEST(PlainBoxText, IsPlainTextWithTheSentenceLeftToRightAndTheQuoteIsolatedAfterEscaping) {
+    const QString lrm = Ucs4(vcl::LeftToRightMark);
+    const QString fsi = Ucs4(vcl::FirstStrongIsolate);
+    const QString pdi = Ucs4(vcl::PopDirectionalIsolate);
+    const QString tail = QStringLiteral("' is not a valid number.");
+    const QString z100 = Repeated(QStringLiteral("z"), 100);
+    const struct {
+        const char* name;
+        vcl::BoxMessage message;
+        QString shown;
+    } cases[] = {
+        {"plain message",
+         {QStringLiteral("Floating point overflow."), {}, {}},
+         lrm + QStringLiteral("Floating point overflow.")},
+        {"markup, controls and length kept in the quote",
+         {QStringLiteral("'"), QStringLiteral("<b>&lt;\t") + QChar(0) + z100, tail},
+         lrm + '\'' + fsi + QStringLiteral("<b>&lt;\\t\\0") + z100 + pdi + tail},
+        {"typed isolates and overrides cannot pair with the box's own",
+         {QStringLiteral("'"), pdi + Ucs4(0x202E) + QStringLiteral("12") + fsi, tail},
+         lrm + '\'' + fsi + QStringLiteral("\\u2069\\u202E12\\u2068") + pdi + tail},
+        {"marks outside the quote are escaped too",
+         {QStringLiteral("a") + Ucs4(0x200F), QString(), Ucs4(0x202B)},
+         lrm + QStringLiteral("a\\u200F") + fsi + pdi + QStringLiteral("\\u202B")},
+    };
+    for (const auto& c : cases) {
+        const vcl::BoxText shown = vcl::PlainBoxText(c.message);
+        EXPECT_EQ(shown.Format, Qt::PlainText) << c.name;
+        EXPECT_EQ(shown.Text.toStdString(), c.shown.toStdString()) << c.name;
+    }
 }
 
 } // namespace
