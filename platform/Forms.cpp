@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -51,6 +52,19 @@ QIcon RenderIcon(const QString& resource) {
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+// Forms are announced as windows, named by their captions, a panel as a
+// panel and an image as a picture: plain widgets would be announced as
+// fillers, and a framed one as a frame, which screen readers take for a window.
+QAccessibleInterface* AccessibleControl(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TForm*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new QAccessibleWidget(panel, QAccessible::Pane);
+    if (auto* image = dynamic_cast<TImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
 }
 
 void ShowStopBox(QWidget* owner, const QString& caption, const BoxMessage& message) {
@@ -191,6 +205,7 @@ void TForm::changeEvent(QEvent* event) {
 TApplication::TApplication(int& argc, char** argv)
     : m_qt(argc > 0 ? argv[0] : ""), m_errorBox(ShowStopBox) {
     Application = this;
+    QAccessible::installFactory(AccessibleControl);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
     m_title = TitleFromPath(QApplication::applicationFilePath());
@@ -200,6 +215,7 @@ TApplication::~TApplication() {
     // Forms go in the reverse order of their creation, before Qt itself.
     while (!m_forms.empty())
         delete m_forms.back();
+    QAccessible::removeFactory(AccessibleControl);
     Application = nullptr;
 }
 

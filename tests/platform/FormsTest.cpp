@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -185,7 +186,7 @@ TEST(ErrorBox, BelongsToTheWindowWhoseControlRanTheCommand) {
 
     // The real box is the window's own dialog, transient for it.
     auto box = vcl::NewStopBox(window->Button, vcl::Application->Title(),
-                                     {QStringLiteral("Floating point overflow."), {}, {}});
+                               {QStringLiteral("Floating point overflow."), {}, {}});
     EXPECT_EQ(box->parentWidget(), form);
     EXPECT_TRUE(box->isWindow());
     EXPECT_EQ(box->windowTitle(), vcl::Application->Title());
@@ -283,6 +284,28 @@ TEST(Application, DesignBoundsAreOuterSizesAroundTheClientArea) {
     EXPECT_EQ(form->Left(), 400);
     EXPECT_EQ(form->Top(), 40);
     EXPECT_EQ(form->Caption(), QStringLiteral("designed"));
+    delete form;
+}
+
+TEST(Application, FormsAreWindowsToTheEarNamedByTheirCaptions) {
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    auto* panel = new vcl::TPanel(form, "Panel", {{0, 0, 50, 50}});
+    auto* image = new vcl::TImage(panel, "Image", {{0, 0, 20, 20}});
+    auto* edit = new vcl::TEdit(form, "Edit", {{60, 0, 40, 20}}, QStringLiteral("1"));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("designed"));
+    form->SetCaption(QStringLiteral("renamed"));
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("renamed"));
+    EXPECT_EQ(window->childCount(), 2);
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->role(), QAccessible::Pane);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(image)->role(), QAccessible::Graphic);
+    // Qt's own controls keep their own.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->role(), QAccessible::EditableText);
     delete form;
 }
 
