@@ -197,4 +197,10 @@ std::string IntToStr(std::int32_t value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string ShortestDecimal(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace vcl

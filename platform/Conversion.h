@@ -37,4 +37,9 @@ bool TryStrToFloat(std::string_view text, Extended& value);
 // Decimal digits with a leading "-" for negatives, no plus sign and no padding.
 std::string IntToStr(std::int32_t value);
 
+// The shortest decimal that reads back, correctly rounded, as the same double:
+// std::to_chars's plain form, with "-" before negatives (-0 too) and an
+// exponent such as "e+21" or "e-07" where that is shorter.
+std::string ShortestDecimal(double value);
+
 } // namespace vcl

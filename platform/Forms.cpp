@@ -228,6 +228,15 @@ void TApplication::created(TForm* form) {
     form->activateWindow();
 }
 
+void TApplication::handlerEnded(const std::optional<QString>& error) {
+    // A form may go while another hears of it.
+    const auto forms = m_forms;
+    for (TForm* form : forms) {
+        if (std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end())
+            form->HandlerEnded(error);
+    }
+}
+
 void TApplication::forget(TForm* form) {
     std::erase(m_forms, form);
     std::erase(m_minimizedWithMain, form);
@@ -279,6 +288,7 @@ void TApplication::ShowException(const std::exception& error, QWidget* owner) {
     BoxMessage message = MessageOf(error);
     const QString text = message.Text();
     message.After += ErrorBoxText(text).mid(text.size());
+    handlerEnded(message.Text());
     m_errorBox(owner, m_title, message);
 }
 
@@ -293,13 +303,17 @@ void Dispatch(const TNotifyEvent& handler, TObject* sender) {
         handler(sender);
     } catch (const HaltRequest&) {
         // The program is ending; the rest of the handler is skipped on purpose.
+        return;
     } catch (const std::exception& error) {
         QWidget* owner = nullptr;
         if (auto* widget = qobject_cast<QWidget*>(sender); widget && widget->isVisible())
             owner = widget->window();
         if (Application)
             Application->ShowException(error, owner);
+        return;
     }
+    if (Application)
+        Application->handlerEnded(std::nullopt);
 }
 
 void Halt(int exitCode) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Controls.h"
@@ -46,6 +47,11 @@ public:
     TNotifyEvent OnCreate;
 
 protected:
+    // Called on every form once an event handler run through Dispatch has
+    // ended: with the message of the error box about to be shown, or with
+    // none when the handler ended normally.
+    virtual void HandlerEnded(const std::optional<QString>& error) { (void)error; }
+
     void SetDesignBounds(int left, int top, int width, int height);
     // Chains the focusable children in the order of their designed TabOrder.
     void ApplyTabOrder();
@@ -57,6 +63,8 @@ protected:
 private:
     void placeFrame(QPoint position);
     void keepFramePosition();
+
+    friend class TApplication;
 
     // The frame's top-left corner as last set, or as the window system last
     // reported it.
@@ -110,8 +118,9 @@ public:
     // every character after the first in lower case.
     QString Title() const { return m_title; }
 
-    // The default error box over owner's window: caption Title, the message
-    // with a period added when its last character sorts after ".".
+    // Tells every form of the error (HandlerEnded), then shows the default
+    // error box over owner's window: caption Title, the message with a period
+    // added when its last character sorts after ".".
     void ShowException(const std::exception& error, QWidget* owner = nullptr);
     static QString ErrorBoxText(const QString& message);
     static QString TitleFromPath(const QString& executablePath);
@@ -121,8 +130,11 @@ public:
 
 private:
     friend class TForm;
+    friend void Dispatch(const TNotifyEvent& handler, TObject* sender);
     void created(TForm* form);
     void forget(TForm* form);
+    // Tells every form that a handler has ended, and how.
+    void handlerEnded(const std::optional<QString>& error);
     void minimizeOthers(TForm* mainForm);
     void restoreOthers();
 
@@ -138,9 +150,10 @@ private:
 
 extern TApplication* Application;
 
-// Runs an event handler. An error that ends it is shown in the default error
-// box, over the sender's window when the sender is a visible widget, and the
-// event loop goes on; nothing escapes into Qt.
+// Runs an event handler, then tells every form how it ended (HandlerEnded).
+// An error that ends it is shown in the default error box, over the sender's
+// window when the sender is a visible widget, and the event loop goes on;
+// nothing escapes into Qt.
 void Dispatch(const TNotifyEvent& handler, TObject* sender);
 
 // Ends the program with this exit code through the normal shutdown. Called

@@ -81,6 +81,39 @@ TEST_F(PanelTest, QuarterTurnMatrixMovesTheCorners) {
         EXPECT_EQ(At(corner.x(), corner.y()), Teal) << corner.x() << "," << corner.y();
 }
 
+TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
+    const auto heard = [] { return Draw2D->Image1->accessibleDescription().toStdString(); };
+    EXPECT_EQ(heard(), "Empty plot.");
+
+    // A turn by 60 degrees and a shift.
+    const char* const matrix[][2] = {{"EditT11", "0.5"},    {"EditT12", "0.866"},
+                                     {"EditT21", "-0.866"}, {"EditT22", "0.5"},
+                                     {"EditT31", "10"},     {"EditT32", "-15"}};
+    for (const auto& [field, text] : matrix)
+        Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromLatin1(text));
+    PressDraw();
+    EXPECT_EQ(heard(),
+              "Range: x from -60 to 60, y from -60 to 60. "
+              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "Triangle: A (-20, -10), B (10, 50), C (30, 25). "
+              "Image: A\u2032 (8.66, -37.32), B\u2032 (-28.299999999999997, 18.659999999999997), "
+              "C\u2032 (3.3500000000000005, 23.480000000000004).");
+
+    ErrorBoxSpy spy;
+    Type(panel->EditY1, "60");
+    Type(panel->EditY2, "-60");
+    PressDraw();
+    EXPECT_EQ(heard(),
+              "Range: x from -60 to 60, y from 60 to -60. "
+              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "Drawing ended with the error: Floating point division by zero.");
+    panel->EditA2->SetText(QStringLiteral("\u05D0"));
+    PressDraw();
+    EXPECT_EQ(heard(), "Empty plot. Drawing ended with the error: '\u05D0' is not a valid number.");
+    EXPECT_EQ(spy.Boxes.size(), 2u);
+}
+
 TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
     PressDraw();
     const QImage identity = Image().copy();

@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -392,6 +393,33 @@ TEST(IntToStr, Cases) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(vcl::IntToStr(c.value), c.text) << "value " << c.value;
+}
+
+TEST(ShortestDecimal, IsTheShortestTextThatReadsBackAsTheSameDouble) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {-20.0, "-20"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-37.32, "-37.32"},
+        {123456789012.0, "123456789012"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-07"},
+        {0x1p-1074, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = vcl::ShortestDecimal(c.value);
+        EXPECT_EQ(text, c.text) << ToHex(Extended(c.value));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)),
+                  std::bit_cast<std::uint64_t>(c.value))
+            << text;
+    }
 }
 
 } // namespace

@@ -287,6 +287,40 @@ TEST(Application, DesignBoundsAreOuterSizesAroundTheClientArea) {
     delete form;
 }
 
+TEST(Application, EveryFormHearsHowEachHandlerEndedBeforeTheBoxShows) {
+    class Listener : public vcl::TForm {
+    public:
+        Listener() : vcl::TForm("Listener", QStringLiteral("listener")) {}
+        std::vector<std::optional<QString>> Heard;
+
+    protected:
+        void HandlerEnded(const std::optional<QString>& error) override { Heard.push_back(error); }
+    };
+    Listener* first = nullptr;
+    Listener* second = nullptr;
+    vcl::Application->CreateForm(first);
+    vcl::Application->CreateForm(second);
+    std::size_t heardWhenShown = 0;
+    const vcl::ErrorBox previous =
+        vcl::Application->SetErrorBox([&](QWidget*, const QString&, const vcl::BoxMessage&) {
+            heardWhenShown = first->Heard.size();
+        });
+    vcl::Dispatch([](vcl::TObject*) {}, nullptr);
+    vcl::Dispatch(
+        [](vcl::TObject*) { throw vcl::EConvertError("'", "\t", "' is not a valid number"); },
+        nullptr);
+    vcl::Dispatch([](vcl::TObject*) { vcl::Halt(0); }, nullptr);
+    vcl::Application->SetErrorBox(previous);
+
+    const std::vector<std::optional<QString>> expected = {
+        std::nullopt, QStringLiteral("'\t' is not a valid number.")};
+    EXPECT_EQ(first->Heard, expected);
+    EXPECT_EQ(second->Heard, expected);
+    EXPECT_EQ(heardWhenShown, 2u);
+    delete second;
+    delete first;
+}
+
 TEST(Application, FormsAreWindowsToTheEarNamedByTheirCaptions) {
     Form* form = nullptr;
     vcl::Application->CreateForm(form);
