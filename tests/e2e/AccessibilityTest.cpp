@@ -63,6 +63,15 @@ protected:
             << Describe(tree) << windows.x.Output();
     }
 
+    // Ending it the ordinary way lets the sanitizer build report what the
+    // accessibility bridge leaked.
+    void TearDown() override {
+        if (!windows.x.Running())
+            return;
+        windows.PressExit();
+        EXPECT_EQ(windows.x.WaitForExit(Patience), 0) << windows.x.Output();
+    }
+
     // Waits until what the screen reader hears fits; tree holds it last read.
     template <class Predicate> bool Heard(Predicate fits) {
         return Poll(
