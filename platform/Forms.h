@@ -77,9 +77,9 @@ using ErrorBox =
 
 // The default error box for a message, built but not shown: stop icon,
 // caption, the message as PlainBoxText gives it and an OK button. With an
-// owner it is a child of the owner's window and transient for it, so that
-// window managers centre it there and give it no minimise or maximise button;
-// it must then go before that window does.
+// owner it is a child of the owner's window and transient for it, so that it
+// is centred over that window as its dialog, without a maximise button; it
+// must then go before that window does.
 std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
                                         const BoxMessage& message);
 
