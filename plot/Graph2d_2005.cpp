@@ -150,6 +150,9 @@ TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
     Image1 = new vcl::TImage(Panel1, "Image1", {{0, 0, 500, 500}});
     Image1->AutoSize = true;
     Image1->setAccessibleName(QStringLiteral("Plot"));
+    // Coming to the window, a screen reader lands on the plot and reads its
+    // description; the plot shows no sign of the focus.
+    Image1->setFocusPolicy(Qt::TabFocus);
     describePicture();
 }
 

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <unistd.h>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 // Texts come with tabs, line breaks and backslashes escaped.

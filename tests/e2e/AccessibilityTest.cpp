@@ -164,6 +164,14 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
         },
         Patience);
     EXPECT_TRUE(told) << announced.size() << " announcements";
+
+    // Coming to the plot window, the screen reader lands on the plot.
+    windows.x.Focus(windows.plot);
+    EXPECT_TRUE(Heard([&](const Tree& t) {
+        return std::any_of(t.begin(), t.end(), [&](const Object& o) {
+            return o.focused && o.role == "image" && o.name == "Plot" && o.description == drawn;
+        });
+    })) << Describe(tree);
 }
 
 TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
