@@ -38,8 +38,9 @@ bool Escaped(char32_t c) {
     default:
         break;
     }
-    const auto after = std::upper_bound(std::begin(Invisible), std::end(Invisible), c,
-                                        [](char32_t c, const Range& r) { return c < r.First; });
+    const auto* const after =
+        std::upper_bound(std::begin(Invisible), std::end(Invisible), c,
+                         [](char32_t c, const Range& r) { return c < r.First; });
     return after != std::begin(Invisible) && c <= std::prev(after)->Last;
 }
 

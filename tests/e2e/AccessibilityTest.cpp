@@ -38,8 +38,8 @@ std::size_t Find(const Tree& tree, const std::string& role, const std::string& n
 std::string Describe(const Tree& tree) {
     std::ostringstream text;
     for (const Object& o : tree)
-        text << std::string(2 * o.depth, ' ') << o.role << " \"" << o.name << "\" \""
-             << o.description << "\"" << (o.focused ? " focused" : "") << "\n";
+        text << std::string(2 * static_cast<std::size_t>(o.depth), ' ') << o.role << " \"" << o.name
+             << "\" \"" << o.description << "\"" << (o.focused ? " focused" : "") << "\n";
     return text.str();
 }
 

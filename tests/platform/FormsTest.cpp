@@ -140,16 +140,17 @@ TEST(ErrorBox, TheSentenceRunsLeftToRightWithTheQuoteBetweenItsQuotesWhateverThe
         layout.endLayout();
 
         // Where the visible sentence starts, where the quote closes, and its period.
-        const qsizetype open = text.indexOf(QLatin1Char('\''));
-        const qsizetype close = text.lastIndexOf(QStringLiteral("' is"));
-        const qsizetype period = text.size() - 1;
+        // Positions as QTextLine takes them; the text holds a quote of 40 characters at most.
+        const int open = static_cast<int>(text.indexOf(QLatin1Char('\'')));
+        const int close = static_cast<int>(text.lastIndexOf(QStringLiteral("' is")));
+        const int period = static_cast<int>(text.size()) - 1;
         ASSERT_TRUE(open >= 0 && close > open) << c.name;
         const qreal openX = line.cursorToX(open);
         const qreal closeX = line.cursorToX(close);
         EXPECT_EQ(openX, 0) << c.name << ": the sentence does not start at the left";
         EXPECT_LT(closeX, line.cursorToX(period)) << c.name;
         EXPECT_LT(line.cursorToX(period), line.naturalTextWidth()) << c.name;
-        for (qsizetype i = open + 1; i <= close; ++i) {
+        for (int i = open + 1; i <= close; ++i) {
             const qreal x = line.cursorToX(i);
             EXPECT_TRUE(x > openX && x <= closeX)
                 << c.name << ": character " << i << " of the quote at " << x << ", outside "
