@@ -56,9 +56,8 @@ protected:
         ASSERT_TRUE(windows.Start({}, bus.ForProgram())) << "the windows did not appear\n"
                                                          << windows.x.Output();
         // The program joins the bus once its event loop runs.
-        ASSERT_TRUE(Heard([&](const Tree& tree) {
-            return Find(tree, "image", "Plot") < tree.size() &&
-                   Find(tree, "push button", "Draw") < tree.size();
+        ASSERT_TRUE(Heard([](const Tree& t) {
+            return Find(t, "image", "Plot") < t.size() && Find(t, "push button", "Draw") < t.size();
         })) << "the program is not on the accessibility bus\n"
             << Describe(tree) << windows.x.Output();
     }
