@@ -102,9 +102,9 @@ void BM_DrawStoppedByAPaste(benchmark::State& state) {
     const QString kept = field->Text();
     field->SetText(QString::fromStdString(paste));
     int boxes = 0;
-    const vcl::ErrorBox previous =
-        vcl::Application->SetErrorBox([&](const QString& caption, const QString& text) {
-            benchmark::DoNotOptimize(vcl::NewStopBox(caption, text)->sizeHint());
+    const vcl::ErrorBox previous = vcl::Application->SetErrorBox(
+        [&](QWidget* owner, const QString& caption, const vcl::BoxMessage& message) {
+            benchmark::DoNotOptimize(vcl::NewStopBox(owner, caption, message)->sizeHint());
             ++boxes;
         });
     for (auto _ : state)
@@ -361,8 +361,9 @@ int main(int argc, char** argv) {
         return 1;
 
     // A modal box would stall the run; the cases report errors themselves.
-    vcl::Application->SetErrorBox(
-        [](const QString&, const QString& text) { errorBoxes.push_back(text); });
+    vcl::Application->SetErrorBox([](QWidget*, const QString&, const vcl::BoxMessage& message) {
+        errorBoxes.push_back(message.Text());
+    });
     vcl::Application->CreateForm(Control_Panel);
 
     RegisterAll();

@@ -216,15 +216,16 @@ void CheckTryStrToFloat(std::string_view text) {
         Check(ok == true && SameBits(value, Extended()), "blank text is not 0", text);
         return;
     }
+    // Malformed text is refused even where Val overflows on the digits before the fault.
+    if (Read(trimmed).code != 0) {
+        Check(ok == false, "malformed text not refused", text);
+        Check(SameBits(value, Extended(12345)), "value changed on failure", text);
+        return;
+    }
     const std::optional<Result> val = RunVal(trimmed);
     Check(ok.has_value() == val.has_value(), "overflow differs from Val", text);
-    if (!val)
-        return;
-    Check(*ok == (val->code == 0), "acceptance differs from Val", text);
-    if (*ok)
-        Check(SameBits(value, val->value), "value differs from Val", text);
-    else
-        Check(SameBits(value, Extended(12345)), "value changed on failure", text);
+    if (val)
+        Check(*ok && SameBits(value, val->value), "value differs from Val", text);
 }
 
 void CheckIntToStr(const std::uint8_t* data, std::size_t size) {

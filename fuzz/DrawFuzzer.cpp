@@ -40,23 +40,37 @@ bool KnownMessage(const QString& text) {
     std::abort();
 }
 
-// Characters a text layout acts on instead of showing: controls, line and
-// paragraph breaks, zero-width and bidirectional marks, the byte order mark.
-bool LaidOut(char16_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+// Characters a text layout acts on instead of showing, or draws as nothing:
+// controls, line and paragraph breaks, zero-width and bidirectional marks,
+// the byte order mark, variation selectors, tags, fillers and blanks.
+bool LaidOut(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C ||
+           c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           (c >= 0x180B && c <= 0x180F) || c == 0x2028 || c == 0x2029 ||
            (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+           (c >= 0x2060 && c <= 0x206F) || c == 0x2800 || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
-void CheckShown(const vcl::BoxText& shown) {
+void CheckShown(const vcl::BoxMessage& message, const vcl::BoxText& shown) {
     if (shown.Format != Qt::PlainText)
         Fail("the box would read its text as markup");
-    for (const QChar c : shown.Text)
-        if (LaidOut(c.unicode()))
+    // The box's own marks, in their places, are the only characters laid out.
+    QList<uint> marks{vcl::LeftToRightMark};
+    if (message.Quoted)
+        marks << vcl::FirstStrongIsolate << vcl::PopDirectionalIsolate;
+    QList<uint> found;
+    for (const uint c : shown.Text.toUcs4()) {
+        if (c == vcl::LeftToRightMark || c == vcl::FirstStrongIsolate ||
+            c == vcl::PopDirectionalIsolate)
+            found << c;
+        else if (LaidOut(c))
             Fail("the box would lay out a character instead of showing it");
-    const QString tail = QStringLiteral("' is not a valid number.");
-    if (shown.Text.startsWith(QLatin1Char('\'')) && shown.Text.endsWith(tail) &&
-        shown.Text.mid(1, shown.Text.size() - 1 - tail.size()).toUcs4().size() > vcl::EchoLength)
+    }
+    if (found != marks || !shown.Text.startsWith(QChar(vcl::LeftToRightMark)))
+        Fail("the box does not set the sentence left to right with the quote apart");
+    if (message.Quoted && message.Quoted->toUcs4().size() > vcl::EchoLength)
         Fail("the box quotes more of the field than fits");
 }
 
@@ -67,11 +81,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Never destroyed: libFuzzer ends with exit(), after which Qt's own
     // statics, which the application's destructor still needs, may be gone.
     static auto* const application = new vcl::TApplication(*argc, *argv);
-    application->SetErrorBox([](const QString&, const QString& text) {
-        const vcl::BoxText shown = vcl::PlainBoxText(text);
-        lastBox = shown.Text;
+    application->SetErrorBox([](QWidget*, const QString&, const vcl::BoxMessage& message) {
+        lastBox = message.Text();
         ++boxes;
-        CheckShown(shown);
+        CheckShown(message, vcl::PlainBoxText(message));
     });
     vcl::Application->CreateForm(Control_Panel);
     return 0;

@@ -21,8 +21,7 @@ double FieldValue(vcl::TEdit* field) {
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
         field->SetFocus();
         field->SelectAll();
-        throw vcl::EConvertError("'" + vcl::EchoText(text).toStdString() +
-                                 "' is not a valid number");
+        throw vcl::EConvertError("'", vcl::EchoText(text).toStdString(), "' is not a valid number");
     }
     return vcl::StoreDouble(value);
 }
@@ -78,10 +77,58 @@ TControl_Panel::TControl_Panel() : vcl::TForm("Control_Panel", QStringLiteral("C
     StaticText10 = new TStaticText(this, "StaticText10", {{33, 40, 74, 15}, 30},
                                    QString::fromUtf8("= (x, y, 1)·M"), NoticeFontPixels);
     ApplyTabOrder();
+    nameControls();
 
     OnCreate = [this](vcl::TObject* sender) { SetDrawCaption(sender); };
     Button1->OnClick = [this](vcl::TObject* sender) { Exit(sender); };
     Start_Button->OnClick = [this](vcl::TObject* sender) { Triangle(sender); };
+}
+
+void TControl_Panel::nameControls() {
+    // The row labels and headings each belong to several fields, so every
+    // field says itself which value it holds, to the ear and on hover.
+    const struct {
+        vcl::TEdit* field;
+        const char* name;
+        const char* role;
+    } fields[] = {
+        {EditX1, "x from", "left end of the x range"},
+        {EditX2, "x to", "right end of the x range"},
+        {EditY1, "y from", "bottom end of the y range"},
+        {EditY2, "y to", "top end of the y range"},
+        {EditA1, "A x", "x of vertex A"},
+        {EditA2, "A y", "y of vertex A"},
+        {EditB1, "B x", "x of vertex B"},
+        {EditB2, "B y", "y of vertex B"},
+        {EditC1, "C x", "x of vertex C"},
+        {EditC2, "C y", "y of vertex C"},
+        {EditT11, "M11", "matrix row 1, column 1"},
+        {EditT12, "M12", "matrix row 1, column 2"},
+        {EditT13, "M13", "matrix row 1, column 3"},
+        {EditT21, "M21", "matrix row 2, column 1"},
+        {EditT22, "M22", "matrix row 2, column 2"},
+        {EditT23, "M23", "matrix row 2, column 3"},
+        {EditT31, "M31", "matrix row 3, column 1"},
+        {EditT32, "M32", "matrix row 3, column 2"},
+        {EditT33, "M33", "matrix row 3, column 3"},
+    };
+    for (const auto& f : fields) {
+        f.field->setAccessibleName(QString::fromLatin1(f.name));
+        f.field->setToolTip(QString::fromLatin1(f.name));
+        f.field->setAccessibleDescription(QString::fromLatin1(f.role));
+    }
+    // The captions name the buttons; what they do is said on request.
+    const struct {
+        vcl::TButton* button;
+        const char* does;
+    } buttons[] = {
+        {Start_Button, "Draws the axes, the triangle and its image in the plot window"},
+        {Button1, "Closes both windows and ends the program"},
+    };
+    for (const auto& b : buttons) {
+        b.button->setAccessibleDescription(QString::fromLatin1(b.does));
+        b.button->setToolTip(QString::fromLatin1(b.does));
+    }
 }
 
 void TControl_Panel::SetDrawCaption(vcl::TObject*) {

@@ -47,6 +47,10 @@ public:
     // "Draw": reads every field and draws the axes, the triangle and the
     // transformed triangle.
     void Triangle(vcl::TObject* Sender);
+
+private:
+    // Accessible names, descriptions and tooltips.
+    void nameControls();
 };
 
 extern TControl_Panel* Control_Panel;

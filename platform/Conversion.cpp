@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstddef>
@@ -85,41 +86,45 @@ int Position(std::size_t index) {
     return index < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(index + 1) : INT_MAX;
 }
 
-} // namespace
+// A text as Val reads it.
+struct Reading {
+    bool negative = false;
+    std::string_view whole;    // digits before the point
+    std::string_view fraction; // digits after it
+    std::int64_t exponent = 0; // saturated at CounterCap
+    // The offending character's index, the text's size when it ends too early,
+    // npos when the text is well-formed.
+    std::size_t fault = std::string_view::npos;
+};
 
-void Val(std::string_view text, Extended& value, int& code) {
+// Reads the syntax alone, so that malformed text is known before any digit is
+// accumulated. The digit runs are complete up to the fault wherever it lies.
+Reading Read(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t pos = 0;
-    Extended number;
-    auto fail = [&] {
-        value = number;
-        code = Position(pos);
+    Reading r;
+    auto digits = [&] {
+        const std::size_t from = pos;
+        while (pos < size && IsDigit(text[pos]))
+            ++pos;
+        return text.substr(from, pos - from);
     };
-    auto accumulate = [&](char digit) { number = number * 10 + (digit - '0'); };
 
     while (pos < size && text[pos] == ' ')
         ++pos;
-    bool negative = false;
     if (pos < size && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
+        r.negative = text[pos] == '-';
         ++pos;
     }
-    if (pos == size)
-        return fail();
-
-    while (pos < size && IsDigit(text[pos]))
-        accumulate(text[pos++]);
-    std::int64_t fractionDigits = 0;
+    if (pos == size) {
+        r.fault = pos;
+        return r;
+    }
+    r.whole = digits();
     if (pos < size && text[pos] == '.') {
         ++pos;
-        while (pos < size && IsDigit(text[pos])) {
-            accumulate(text[pos++]);
-            if (fractionDigits < CounterCap)
-                ++fractionDigits;
-        }
+        r.fraction = digits();
     }
-
-    std::int64_t exponent = 0;
     if (pos < size && (text[pos] == 'E' || text[pos] == 'e')) {
         ++pos;
         bool negativeExponent = false;
@@ -127,20 +132,40 @@ void Val(std::string_view text, Extended& value, int& code) {
             negativeExponent = text[pos] == '-';
             ++pos;
         }
-        if (pos == size || !IsDigit(text[pos]))
-            return fail();
-        while (pos < size && IsDigit(text[pos])) {
-            const std::int64_t next = exponent * 10 + (text[pos++] - '0');
-            exponent = next < CounterCap ? next : CounterCap;
+        if (pos == size || !IsDigit(text[pos])) {
+            r.fault = pos;
+            return r;
+        }
+        for (const char digit : digits()) {
+            const std::int64_t next = r.exponent * 10 + (digit - '0');
+            r.exponent = next < CounterCap ? next : CounterCap;
         }
         if (negativeExponent)
-            exponent = -exponent;
+            r.exponent = -r.exponent;
     }
     if (pos != size)
-        return fail();
+        r.fault = pos;
+    return r;
+}
 
-    number = Scale(number, exponent - fractionDigits);
-    value = negative ? -number : number;
+} // namespace
+
+void Val(std::string_view text, Extended& value, int& code) {
+    const Reading r = Read(text);
+    Extended number;
+    for (const std::string_view run : {r.whole, r.fraction}) {
+        for (const char digit : run)
+            number = number * 10 + (digit - '0');
+    }
+    if (r.fault != std::string_view::npos) {
+        value = number;
+        code = Position(r.fault);
+        return;
+    }
+    const std::int64_t fractionDigits =
+        std::min(static_cast<std::int64_t>(r.fraction.size()), CounterCap);
+    number = Scale(number, r.exponent - fractionDigits);
+    value = r.negative ? -number : number;
     code = 0;
 }
 
@@ -156,17 +181,24 @@ bool TryStrToFloat(std::string_view text, Extended& value) {
         value = Extended();
         return true;
     }
+    const std::string_view trimmed = text.substr(first, last - first);
+    if (Read(trimmed).fault != std::string_view::npos)
+        return false;
     Extended result;
     int code = 0;
-    Val(text.substr(first, last - first), result, code);
-    if (code != 0)
-        return false;
+    Val(trimmed, result, code);
     value = result;
     return true;
 }
 
 std::string IntToStr(std::int32_t value) {
     char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ShortestDecimal(double value) {
+    char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }

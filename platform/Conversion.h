@@ -23,17 +23,23 @@ namespace vcl {
 // end when the text ends too early; capped at INT_MAX) and value is the whole number
 // accumulated from the digits read before it, without sign, point or exponent.
 // Raises EOverflow when accumulating or scaling leaves the extended range, or when a nonzero
-// number has a scale of 5120 or more; digits are accumulated as they are read, so a run of
-// more than about 4933 digits raises even in a text that is malformed further on.
+// number has a scale of 5120 or more; the digits before the offending character make the
+// value of malformed text, so a run of more than about 4933 of them raises there too.
 void Val(std::string_view text, Extended& value, int& code);
 
 // Reads a number typed into an input field: spaces and tabs around the text are ignored and
 // an empty or blank text is 0. Otherwise returns whether Val accepts the trimmed text, with
-// its result in value; value is left unchanged when false is returned.
-// Raises EOverflow as Val does.
+// its result in value; value is left unchanged when false is returned. Malformed text is
+// refused before any digit is accumulated, however many come before the fault: only a
+// well-formed number beyond the extended range raises EOverflow.
 bool TryStrToFloat(std::string_view text, Extended& value);
 
 // Decimal digits with a leading "-" for negatives, no plus sign and no padding.
 std::string IntToStr(std::int32_t value);
+
+// The shortest decimal that reads back, correctly rounded, as the same double:
+// std::to_chars's plain form, with "-" before negatives (-0 too) and an
+// exponent such as "e+21" or "e-07" where that is shorter.
+std::string ShortestDecimal(double value);
 
 } // namespace vcl

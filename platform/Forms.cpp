@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -53,17 +54,47 @@ QIcon RenderIcon(const QString& resource) {
     return icon;
 }
 
-void ShowStopBox(const QString& caption, const QString& text) {
-    NewStopBox(caption, text)->exec();
+// Forms are announced as windows, named by their captions, a panel as a
+// panel and an image as a picture: plain widgets would be announced as
+// fillers, and a framed one as a frame, which screen readers take for a window.
+QAccessibleInterface* AccessibleControl(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TForm*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new QAccessibleWidget(panel, QAccessible::Pane);
+    if (auto* image = dynamic_cast<TImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
+void ShowStopBox(QWidget* owner, const QString& caption, const BoxMessage& message) {
+    NewStopBox(owner, caption, message)->exec();
+}
+
+// The message of an error in its parts, as UTF-8 gives them.
+BoxMessage MessageOf(const std::exception& error) {
+    BoxMessage message;
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    if (!own) {
+        message.Before = QString::fromUtf8(error.what());
+        return message;
+    }
+    message.Before = QString::fromStdString(own->Before());
+    if (own->Quoted())
+        message.Quoted = QString::fromStdString(*own->Quoted());
+    message.After = QString::fromStdString(own->After());
+    return message;
 }
 
 } // namespace
 
-std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text) {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, caption, QString(), QMessageBox::Ok);
+std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
+                                        const BoxMessage& message) {
+    QWidget* const window = owner ? owner->window() : nullptr;
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption, QString(),
+                                             QMessageBox::Ok, window);
     // The format goes first, so that the label never reads the text as markup.
-    const BoxText shown = PlainBoxText(text);
+    const BoxText shown = PlainBoxText(message);
     box->setTextFormat(shown.Format);
     box->setText(shown.Text);
     return box;
@@ -174,6 +205,7 @@ void TForm::changeEvent(QEvent* event) {
 TApplication::TApplication(int& argc, char** argv)
     : m_qt(argc > 0 ? argv[0] : ""), m_errorBox(ShowStopBox) {
     Application = this;
+    QAccessible::installFactory(AccessibleControl);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
     m_title = TitleFromPath(QApplication::applicationFilePath());
@@ -183,6 +215,7 @@ TApplication::~TApplication() {
     // Forms go in the reverse order of their creation, before Qt itself.
     while (!m_forms.empty())
         delete m_forms.back();
+    QAccessible::removeFactory(AccessibleControl);
     Application = nullptr;
 }
 
@@ -193,6 +226,15 @@ void TApplication::created(TForm* form) {
         m_mainForm = form;
     form->show();
     form->activateWindow();
+}
+
+void TApplication::handlerEnded(const std::optional<QString>& error) {
+    // A form may go while another hears of it.
+    const auto forms = m_forms;
+    for (TForm* form : forms) {
+        if (std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end())
+            form->HandlerEnded(error);
+    }
 }
 
 void TApplication::forget(TForm* form) {
@@ -242,11 +284,12 @@ QString TApplication::ErrorBoxText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const QString message =
-        own ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
-    m_errorBox(m_title, ErrorBoxText(message));
+void TApplication::ShowException(const std::exception& error, QWidget* owner) {
+    BoxMessage message = MessageOf(error);
+    const QString text = message.Text();
+    message.After += ErrorBoxText(text).mid(text.size());
+    handlerEnded(message.Text());
+    m_errorBox(owner, m_title, message);
 }
 
 ErrorBox TApplication::SetErrorBox(ErrorBox box) {
@@ -260,10 +303,17 @@ void Dispatch(const TNotifyEvent& handler, TObject* sender) {
         handler(sender);
     } catch (const HaltRequest&) {
         // The program is ending; the rest of the handler is skipped on purpose.
+        return;
     } catch (const std::exception& error) {
+        QWidget* owner = nullptr;
+        if (auto* widget = qobject_cast<QWidget*>(sender); widget && widget->isVisible())
+            owner = widget->window();
         if (Application)
-            Application->ShowException(error);
+            Application->ShowException(error, owner);
+        return;
     }
+    if (Application)
+        Application->handlerEnded(std::nullopt);
 }
 
 void Halt(int exitCode) {

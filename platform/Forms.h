@@ -5,10 +5,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Controls.h"
 #include "Errors.h"
+#include "PlainText.h"
 #include "Session.h"
 
 class QMessageBox;
@@ -45,6 +47,11 @@ public:
     TNotifyEvent OnCreate;
 
 protected:
+    // Called on every form once an event handler run through Dispatch has
+    // ended: with the message of the error box about to be shown, or with
+    // none when the handler ended normally.
+    virtual void HandlerEnded(const std::optional<QString>& error) { (void)error; }
+
     void SetDesignBounds(int left, int top, int width, int height);
     // Chains the focusable children in the order of their designed TabOrder.
     void ApplyTabOrder();
@@ -57,16 +64,24 @@ private:
     void placeFrame(QPoint position);
     void keepFramePosition();
 
+    friend class TApplication;
+
     // The frame's top-left corner as last set, or as the window system last
     // reported it.
     QPoint m_position;
 };
 
-using ErrorBox = std::function<void(const QString& caption, const QString& text)>;
+// Shows an error box over owner's window (none: over the screen).
+using ErrorBox =
+    std::function<void(QWidget* owner, const QString& caption, const BoxMessage& message)>;
 
-// The default error box for a text, built but not shown: stop icon, caption,
-// the text as PlainBoxText gives it and an OK button.
-std::unique_ptr<QMessageBox> NewStopBox(const QString& caption, const QString& text);
+// The default error box for a message, built but not shown: stop icon,
+// caption, the message as PlainBoxText gives it and an OK button. With an
+// owner it is a child of the owner's window and transient for it, so that it
+// is centred over that window as its dialog, without a maximise button; it
+// must then go before that window does.
+std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
+                                        const BoxMessage& message);
 
 // The application object: creates and owns the forms, runs the event loop and
 // shows the default error box for errors that end an event handler. It starts
@@ -103,9 +118,10 @@ public:
     // every character after the first in lower case.
     QString Title() const { return m_title; }
 
-    // The default error box: caption Title, the message with a period added
-    // when its last character sorts after ".".
-    void ShowException(const std::exception& error);
+    // Tells every form of the error (HandlerEnded), then shows the default
+    // error box over owner's window: caption Title, the message with a period
+    // added when its last character sorts after ".".
+    void ShowException(const std::exception& error, QWidget* owner = nullptr);
     static QString ErrorBoxText(const QString& message);
     static QString TitleFromPath(const QString& executablePath);
 
@@ -114,8 +130,11 @@ public:
 
 private:
     friend class TForm;
+    friend void Dispatch(const TNotifyEvent& handler, TObject* sender);
     void created(TForm* form);
     void forget(TForm* form);
+    // Tells every form that a handler has ended, and how.
+    void handlerEnded(const std::optional<QString>& error);
     void minimizeOthers(TForm* mainForm);
     void restoreOthers();
 
@@ -131,8 +150,10 @@ private:
 
 extern TApplication* Application;
 
-// Runs an event handler. An error that ends it is shown in the default error
-// box and the event loop goes on; nothing escapes into Qt.
+// Runs an event handler, then tells every form how it ended (HandlerEnded).
+// An error that ends it is shown in the default error box, over the sender's
+// window when the sender is a visible widget, and the event loop goes on;
+// nothing escapes into Qt.
 void Dispatch(const TNotifyEvent& handler, TObject* sender);
 
 // Ends the program with this exit code through the normal shutdown. Called

@@ -3,11 +3,30 @@
 #include <QChar>
 #include <QList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vcl {
 
 namespace {
 
 const QChar Ellipsis(0x2026);
+
+struct Range {
+    char32_t First;
+    char32_t Last;
+};
+
+// Characters that fonts draw as nothing, or as blank as nothing: the
+// Default_Ignorable_Code_Point ranges of DerivedCoreProperties.txt, Unicode
+// 14.0, and the Braille blank, which looks the same. Hangul fillers, variation
+// selectors and tags are among them; most are not format characters.
+constexpr Range Invisible[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F}, {0x2800, 0x2800},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
 
 bool Escaped(char32_t c) {
     switch (QChar::category(c)) {
@@ -17,8 +36,12 @@ bool Escaped(char32_t c) {
     case QChar::Separator_Paragraph:
         return true;
     default:
-        return false;
+        break;
     }
+    const auto* const after =
+        std::upper_bound(std::begin(Invisible), std::end(Invisible), c,
+                         [](char32_t c, const Range& r) { return c < r.First; });
+    return after != std::begin(Invisible) && c <= std::prev(after)->Last;
 }
 
 // The escape that shows c, for a c that is Escaped.
@@ -94,8 +117,14 @@ QString EchoText(const QString& typed) {
     return Visible(code, 0, head) + Ellipsis + Visible(code, tail, code.size());
 }
 
-BoxText PlainBoxText(const QString& text) {
-    return {VisibleText(text), Qt::PlainText};
+BoxText PlainBoxText(const BoxMessage& message) {
+    QString text = QChar(LeftToRightMark) + VisibleText(message.Before);
+    if (message.Quoted) {
+        text +=
+            QChar(FirstStrongIsolate) + VisibleText(*message.Quoted) + QChar(PopDirectionalIsolate);
+    }
+    text += VisibleText(message.After);
+    return {text, Qt::PlainText};
 }
 
 } // namespace vcl

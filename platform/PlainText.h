@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vcl {
 
 // How many characters a message may spend on text it quotes.
@@ -9,11 +11,13 @@ constexpr int EchoLength = 40;
 
 // The text with every character that would be laid out or would steer the
 // layout instead of being seen written as a visible escape: control
-// characters and NUL, line and paragraph separators, and the invisible format
+// characters and NUL, line and paragraph separators, the invisible format
 // characters (bidirectional marks, embeddings, overrides and isolates,
-// zero-width characters). NUL, tab, line feed and carriage return become \0,
-// \t, \n and \r; the others \xHH, \uHHHH or \UHHHHHHHH. A lone surrogate
-// becomes U+FFFD. Every other character stands as it is.
+// zero-width characters), every default-ignorable character (variation
+// selectors, tags, Hangul fillers, ...) and the Braille blank. NUL, tab, line
+// feed and carriage return become \0, \t, \n and \r; the others \xHH,
+// \uHHHH or \UHHHHHHHH. A lone surrogate becomes U+FFFD. Every other
+// character stands as it is.
 QString VisibleText(const QString& text);
 
 // Typed text as a message quotes it: VisibleText, and when that is longer than
@@ -21,14 +25,33 @@ QString VisibleText(const QString& text);
 // characters at most. An escape is kept whole or left out.
 QString EchoText(const QString& typed);
 
-// What a box shows for a text: its characters and the format they are read in.
+// A box's message: a sentence that may quote typed text between Before and After.
+struct BoxMessage {
+    QString Before;
+    std::optional<QString> Quoted;
+    QString After;
+
+    // The message as written, without the marks that lay it out.
+    QString Text() const { return Before + Quoted.value_or(QString()) + After; }
+};
+
+// What a box shows for a message: its characters and the format they are read in.
 struct BoxText {
     QString Text;
     Qt::TextFormat Format;
 };
 
-// A text as a box shows it: VisibleText, read as plain text, so that nothing
-// in it is ever taken for markup.
-BoxText PlainBoxText(const QString& text);
+// Left-to-right mark; first strong isolate and pop directional isolate.
+constexpr char16_t LeftToRightMark = 0x200E;
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+// A message as a box shows it, read as plain text so that nothing in it is
+// ever taken for markup: each part as VisibleText, after a left-to-right mark
+// that makes the sentence run left to right whatever letters it quotes, and
+// the quoted text between a first strong isolate and its pop, so that it
+// keeps the direction of its own letters without reordering the sentence.
+// The marks come after the escaping: typed marks, escaped, cannot pair with them.
+BoxText PlainBoxText(const BoxMessage& message);
 
 } // namespace vcl

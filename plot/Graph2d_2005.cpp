@@ -1,5 +1,7 @@
 #include "Graph2d_2005.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -103,6 +105,31 @@ private:
     int m_widest = 0;
 };
 
+QString Decimal(double value) {
+    return QString::fromStdString(vcl::ShortestDecimal(value));
+}
+
+// "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1."
+QString AxisWords(const char* axis, std::int32_t exponent) {
+    const QString e = Label(exponent);
+    return QStringLiteral("%1 axis: ticks at multiples of 10 to the power %2, factor label *10 "
+                          "with exponent %2.")
+        .arg(QLatin1String(axis), e);
+}
+
+// "Triangle: A (-20, -10), B (10, 50), C (30, 25)."
+QString TriangleWords(const QString& what, const QString& prime,
+                      const std::array<TPoint3, 3>& corners) {
+    QStringList named;
+    const char* const names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        named << QStringLiteral("%1%2 (%3, %4)")
+                     .arg(QLatin1String(names[i]), prime, Decimal(corners[i].X),
+                          Decimal(corners[i].Y));
+    }
+    return what + QStringLiteral(": ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 // value + by, kept inside the 32-bit range: a position that near the limit is
 // far off the surface either way, and must not wrap round onto it.
 int Moved(int value, int by) {
@@ -122,6 +149,11 @@ TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
     Panel1 = new vcl::TPanel(this, "Panel1", {{0, 0, 500, 500}});
     Image1 = new vcl::TImage(Panel1, "Image1", {{0, 0, 500, 500}});
     Image1->AutoSize = true;
+    Image1->setAccessibleName(QStringLiteral("Plot"));
+    // Coming to the window, a screen reader lands on the plot and reads its
+    // description; the plot shows no sign of the focus.
+    Image1->setFocusPolicy(Qt::TabFocus);
+    describePicture();
 }
 
 void TDraw2D::SetPlotSize(int Width, int Height) {
@@ -143,6 +175,7 @@ void TDraw2D::ClearPlot(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     canvas.Pen.Color = c;
     canvas.Brush.Color = c;
     canvas.Rectangle(0, 0, Image1->Width(), Image1->Height());
+    m_picture = {};
 }
 
 void TDraw2D::SetScale(double XMin, double XMax, double YMin, double YMax) {
@@ -150,6 +183,7 @@ void TDraw2D::SetScale(double XMin, double XMax, double YMin, double YMax) {
     ScaleY = StoreDouble(Extended(Image1->Height()) / (Extended(YMax) - YMin));
     OffsetX = StoreDouble(-Extended(XMin) * ScaleX);
     OffsetY = StoreDouble(Extended(YMax) * ScaleY);
+    m_picture.Range = {XMin, XMax, YMin, YMax};
 }
 
 Extended TDraw2D::pixelExact(Axis axis, double v) const {
@@ -264,6 +298,7 @@ void TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8
         canvas.TextOut(Moved(px, 5), Moved(py, 10), QStringLiteral("*10"));
         canvas.TextOut(Moved(px, 25), Moved(py, 3), exponent);
     }
+    (axis == Axis::X ? m_picture.XExponent : m_picture.YExponent) = step.Exponent;
 }
 
 void TDraw2D::drawTick(Axis axis, std::int32_t k, double step, double Pos) {
@@ -289,6 +324,7 @@ void TDraw2D::DrawTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, std::uint8_t R, s
     DrawSegment(P1, P2, R, G, B);
     DrawSegment(P2, P3, R, G, B);
     DrawSegment(P3, P1, R, G, B);
+    m_picture.Triangles.push_back({P1, P2, P3});
 }
 
 void TDraw2D::TransformPoint(TPoint3 P, TMatrix3 M, TPoint3& Q) {
@@ -307,4 +343,40 @@ void TDraw2D::TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, 
     TransformPoint(P1, M, Q1);
     TransformPoint(P2, M, Q2);
     TransformPoint(P3, M, Q3);
+}
+
+QString TDraw2D::PictureDescription() const {
+    QStringList words;
+    const Picture& p = m_picture;
+    if (!p.Range && !p.XExponent && !p.YExponent && p.Triangles.empty())
+        words << QStringLiteral("Empty plot.");
+    if (p.Range) {
+        const auto& [xMin, xMax, yMin, yMax] = *p.Range;
+        words << QStringLiteral("Range: x from %1 to %2, y from %3 to %4.")
+                     .arg(Decimal(xMin), Decimal(xMax), Decimal(yMin), Decimal(yMax));
+    }
+    if (p.XExponent)
+        words << AxisWords("x", *p.XExponent);
+    if (p.YExponent)
+        words << AxisWords("y", *p.YExponent);
+    for (std::size_t i = 0; i < p.Triangles.size(); ++i) {
+        words << (i == 0 ? TriangleWords(QStringLiteral("Triangle"), QString(), p.Triangles[i])
+                         : TriangleWords(QStringLiteral("Image"), QString(QChar(0x2032)),
+                                         p.Triangles[i]));
+    }
+    if (p.Error)
+        words << QStringLiteral("Drawing ended with the error: ") + *p.Error;
+    return words.join(QLatin1Char(' '));
+}
+
+void TDraw2D::HandlerEnded(const std::optional<QString>& error) {
+    if (error)
+        m_picture.Error = error;
+    describePicture();
+}
+
+void TDraw2D::describePicture() {
+    const QString description = PictureDescription();
+    if (Image1->accessibleDescription() != description)
+        Image1->setAccessibleDescription(description);
 }

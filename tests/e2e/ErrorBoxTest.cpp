@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ProgramWindows.h"
 
 using namespace std::chrono_literals;
@@ -80,5 +83,70 @@ INSTANTIATE_TEST_SUITE_P(
                               Repeated("<b>5</b> &lt;img src=\"/dev/zero\"&gt;\t1e5\n", 100000),
                               true}),
     [](const testing::TestParamInfo<FieldText>& info) { return std::string(info.param.name); });
+
+// The box belongs to the panel, whose Draw ran the command: transient for it,
+// centred over it, and under a window manager without minimise or maximise.
+class BoxOwner : public testing::TestWithParam<XSession::WindowManager>, public ProgramWindows {
+protected:
+    BoxOwner() : ProgramWindows(GetParam()) {}
+    void SetUp() override { ASSERT_TRUE(Start()) << "the windows did not appear"; }
+};
+
+TEST_P(BoxOwner, TheBoxSitsOverThePanelAsItsDialog) {
+    RetypeField(46 + 20, 117 + 10, "1,5"); // EditA1
+    PressDraw();
+    const auto box = x.FindWindow("linear-transform");
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_EQ(x.TransientFor(*box), panel);
+
+    const bool managed = GetParam() == XSession::WindowManager::Openbox;
+    if (managed) {
+        ASSERT_TRUE(Eventually([&] { return x.FrameExtents(*box).has_value(); }));
+    }
+    // Its middle over the panel's frame, where a box without an owner would
+    // be in the middle of the screen.
+    const auto boxFrame = x.FrameOf(*box);
+    const auto panelFrame = x.FrameOf(panel);
+    const int middleX = boxFrame.x + boxFrame.width / 2;
+    const int middleY = boxFrame.y + boxFrame.height / 2;
+    EXPECT_TRUE(middleX > panelFrame.x && middleX < panelFrame.x + panelFrame.width &&
+                middleY > panelFrame.y && middleY < panelFrame.y + panelFrame.height)
+        << "box " << boxFrame.width << "x" << boxFrame.height << " at " << boxFrame.x << ","
+        << boxFrame.y;
+
+    // What the box asks of window managers (Motif hints: flags, functions,
+    // decorations): no minimise and no maximise.
+    const std::vector<long> hints = x.Items(*box, "_MOTIF_WM_HINTS");
+    ASSERT_GE(hints.size(), 3u);
+    constexpr long HasFunctions = 1, HasDecorations = 2;
+    constexpr long MinimiseFunction = 8, MaximiseFunction = 16;
+    constexpr long MinimiseButton = 32, MaximiseButton = 64;
+    EXPECT_TRUE((hints[0] & HasFunctions) && !(hints[1] & (MinimiseFunction | MaximiseFunction)))
+        << hints[1];
+    EXPECT_TRUE((hints[0] & HasDecorations) && !(hints[2] & (MinimiseButton | MaximiseButton)))
+        << hints[2];
+
+    if (managed) {
+        // Openbox keeps minimising for every dialog, whatever the hints; it
+        // offers no maximising for a box of a fixed size.
+        const auto actions = x.AtomNames(*box, "_NET_WM_ALLOWED_ACTIONS");
+        const auto allows = [&](const char* action) {
+            return std::find(actions.begin(), actions.end(), action) != actions.end();
+        };
+        EXPECT_TRUE(allows("_NET_WM_ACTION_CLOSE"));
+        EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
+    }
+    x.Key("Return");
+    EXPECT_TRUE(x.WaitUntilGone("linear-transform"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoxOwner,
+                         testing::Values(XSession::WindowManager::Bare,
+                                         XSession::WindowManager::Openbox),
+                         [](const testing::TestParamInfo<XSession::WindowManager>& info) {
+                             return info.param == XSession::WindowManager::Openbox ? "Openbox"
+                                                                                   : "BareX";
+                         });
 
 } // namespace

@@ -17,9 +17,11 @@ public:
     template <class... Args>
     explicit ProgramWindows(Args&&... args) : x(std::forward<Args>(args)...) {}
 
-    // Starts the program with these arguments; false when its windows did not appear.
-    bool Start(const std::vector<std::string>& arguments = {}) {
-        if (!x.Launch(arguments, {}))
+    // Starts the program with these arguments and environment changes; false
+    // when its windows did not appear.
+    bool Start(const std::vector<std::string>& arguments = {},
+               const EnvironmentChanges& environment = {}) {
+        if (!x.Launch(arguments, environment))
             return false;
         plot = *x.FindWindow("Linear Transform");
         panel = *x.FindWindow("Control panel");

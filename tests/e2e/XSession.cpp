@@ -315,6 +315,42 @@ std::vector<XSession::Icon> XSession::IconsOf(Window window) {
     return icons;
 }
 
+std::optional<Window> XSession::TransientFor(Window window) {
+    Window owner = 0;
+    if (!XGetTransientForHint(m_x, window, &owner) || owner == 0)
+        return std::nullopt;
+    return owner;
+}
+
+std::vector<long> XSession::Items(Window window, const std::string& property) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_x, window, XInternAtom(m_x, property.c_str(), False), 0, 1024, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    std::vector<long> items;
+    // Xlib hands 32-bit items over as longs.
+    if (data && format == 32) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+std::vector<std::string> XSession::AtomNames(Window window, const std::string& property) {
+    std::vector<std::string> names;
+    for (const long atom : Items(window, property)) {
+        if (char* name = XGetAtomName(m_x, static_cast<Atom>(atom))) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
 void XSession::Close(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -82,6 +82,12 @@ public:
     std::optional<std::vector<long>> FrameExtents(Window window);
     // The images of _NET_WM_ICON.
     std::vector<Icon> IconsOf(Window window);
+    // The window that WM_TRANSIENT_FOR names, if any.
+    std::optional<Window> TransientFor(Window window);
+    // The names of the atoms in a property such as _NET_WM_ALLOWED_ACTIONS.
+    std::vector<std::string> AtomNames(Window window, const std::string& property);
+    // The 32-bit items of a property such as _MOTIF_WM_HINTS, whatever its type.
+    std::vector<long> Items(Window window, const std::string& property);
     // Asks the window to close, as its title-bar close button does.
     void Close(Window window);
     // Pixels of a window's client area, row by row.

@@ -1,9 +1,11 @@
 #include "PanelFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -63,6 +65,42 @@ TEST_F(PanelTest, LabelsSitWhereDesignedAndGrowOnlyToFitTheirText) {
     EXPECT_EQ(panel->StaticText5->font().pixelSize(), 15);
     EXPECT_EQ(panel->StaticText9->font().pixelSize(), 9);
     EXPECT_EQ(panel->EditA1->font().pixelSize(), 10);
+}
+
+TEST_F(PanelTest, EveryFieldSaysWhichValueItHoldsAndTheButtonsWhatTheyDo) {
+    const struct {
+        const char* field;
+        const char* name;
+    } fields[] = {
+        {"EditX1", "x from"}, {"EditX2", "x to"}, {"EditY1", "y from"}, {"EditY2", "y to"},
+        {"EditA1", "A x"},    {"EditA2", "A y"},  {"EditB1", "B x"},    {"EditB2", "B y"},
+        {"EditC1", "C x"},    {"EditC2", "C y"},  {"EditT11", "M11"},   {"EditT12", "M12"},
+        {"EditT13", "M13"},   {"EditT21", "M21"}, {"EditT22", "M22"},   {"EditT23", "M23"},
+        {"EditT31", "M31"},   {"EditT32", "M32"}, {"EditT33", "M33"},
+    };
+    QSet<QString> names;
+    QSet<QString> descriptions;
+    for (const auto& f : fields) {
+        auto* field = panel->findChild<QLineEdit*>(QString::fromLatin1(f.field));
+        ASSERT_NE(field, nullptr) << f.field;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(heard, nullptr) << f.field;
+        EXPECT_EQ(heard->role(), QAccessible::EditableText) << f.field;
+        EXPECT_EQ(heard->text(QAccessible::Name), QString::fromLatin1(f.name)) << f.field;
+        EXPECT_EQ(field->toolTip(), QString::fromLatin1(f.name)) << f.field;
+        names.insert(heard->text(QAccessible::Name));
+        descriptions.insert(heard->text(QAccessible::Description));
+    }
+    EXPECT_EQ(names.size(), std::size(fields));
+    EXPECT_EQ(descriptions.size(), std::size(fields));
+    EXPECT_FALSE(descriptions.contains(QString()));
+
+    for (QPushButton* button : {panel->Start_Button, panel->Button1}) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(heard->text(QAccessible::Name), button->text());
+        EXPECT_FALSE(heard->text(QAccessible::Description).isEmpty())
+            << button->text().toStdString();
+    }
 }
 
 TEST_F(PanelTest, TheWindowIsDesignedAndShownLast) {

@@ -81,6 +81,39 @@ TEST_F(PanelTest, QuarterTurnMatrixMovesTheCorners) {
         EXPECT_EQ(At(corner.x(), corner.y()), Teal) << corner.x() << "," << corner.y();
 }
 
+TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
+    const auto heard = [] { return Draw2D->Image1->accessibleDescription().toStdString(); };
+    EXPECT_EQ(heard(), "Empty plot.");
+
+    // A turn by 60 degrees and a shift.
+    const char* const matrix[][2] = {{"EditT11", "0.5"},    {"EditT12", "0.866"},
+                                     {"EditT21", "-0.866"}, {"EditT22", "0.5"},
+                                     {"EditT31", "10"},     {"EditT32", "-15"}};
+    for (const auto& [field, text] : matrix)
+        Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromLatin1(text));
+    PressDraw();
+    EXPECT_EQ(heard(),
+              "Range: x from -60 to 60, y from -60 to 60. "
+              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "Triangle: A (-20, -10), B (10, 50), C (30, 25). "
+              "Image: A\u2032 (8.66, -37.32), B\u2032 (-28.299999999999997, 18.659999999999997), "
+              "C\u2032 (3.3500000000000005, 23.480000000000004).");
+
+    ErrorBoxSpy spy;
+    Type(panel->EditY1, "60");
+    Type(panel->EditY2, "-60");
+    PressDraw();
+    EXPECT_EQ(heard(),
+              "Range: x from -60 to 60, y from 60 to -60. "
+              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+              "Drawing ended with the error: Floating point division by zero.");
+    panel->EditA2->SetText(QStringLiteral("\u05D0"));
+    PressDraw();
+    EXPECT_EQ(heard(), "Empty plot. Drawing ended with the error: '\u05D0' is not a valid number.");
+    EXPECT_EQ(spy.Boxes.size(), 2u);
+}
+
 TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
     PressDraw();
     const QImage identity = Image().copy();
@@ -242,6 +275,49 @@ TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
     EXPECT_EQ(panel->EditB1->selectedText(), QStringLiteral("abc"));
     EXPECT_EQ(Draw2D->A.X, -20);
     EXPECT_EQ(Draw2D->B.X, 0);
+}
+
+TEST_F(PanelTest, TextInAnyScriptIsQuotedApartOverThePanelAndItsFieldGetsTheFocus) {
+    const QString digits(6000, QLatin1Char('7'));
+    const struct {
+        const char* name;
+        QString typed;
+        QString quoted;
+    } cases[] = {
+        {"Hebrew, then digits", QStringLiteral("\u05D0\u05D1 12"),
+         QStringLiteral("\u05D0\u05D1 12")},
+        {"digits, Hebrew, Latin", QStringLiteral("12\u05D0x"), QStringLiteral("12\u05D0x")},
+        {"Arabic", QStringLiteral("\u0661\u0662 \u0639\u062F\u062F"),
+         QStringLiteral("\u0661\u0662 \u0639\u062F\u062F")},
+        {"NKo digits", QStringLiteral("\u07C1\u07C2"), QStringLiteral("\u07C1\u07C2")},
+        {"variation selector", QStringLiteral("5\uFE0F"), QStringLiteral("5\\uFE0F")},
+        {"Hangul filler and Braille blank", QStringLiteral("\u31641\u2800"),
+         QStringLiteral("\\u31641\\u2800")},
+        {"a letter after 6000 digits", digits + QLatin1Char('x'),
+         QString(20, QLatin1Char('7')) + QChar(0x2026) + QString(18, QLatin1Char('7')) +
+             QLatin1Char('x')},
+    };
+    for (const auto& c : cases) {
+        panel->EditB2->SetText(c.typed);
+        panel->Start_Button->setFocus();
+        ErrorBoxSpy spy;
+        PressDraw();
+        ASSERT_EQ(spy.Boxes.size(), 1u) << c.name;
+        EXPECT_EQ(spy.Boxes[0].Quoted, c.quoted) << c.name;
+        EXPECT_EQ(spy.Boxes[0].Text,
+                  QLatin1Char('\'') + c.quoted + QStringLiteral("' is not a valid number."))
+            << c.name;
+        EXPECT_EQ(spy.Boxes[0].Owner, panel) << c.name;
+        EXPECT_EQ(panel->focusWidget(), panel->EditB2) << c.name;
+        EXPECT_EQ(panel->EditB2->selectedText(), c.typed) << c.name;
+    }
+    // A well-formed number that long is beyond the range: nothing to quote.
+    panel->EditB2->SetText(digits);
+    ErrorBoxSpy spy;
+    PressDraw();
+    ASSERT_EQ(spy.Boxes.size(), 1u);
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("Floating point overflow."));
+    EXPECT_FALSE(spy.Boxes[0].Quoted.has_value());
 }
 
 TEST_F(PanelTest, AHugeTextIsQuotedByTheStartAndEndOfWhatTheFieldKeeps) {

@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -323,10 +324,25 @@ TEST(TryStrToFloat, Cases) {
 }
 
 TEST(TryStrToFloat, Overflow) {
-    for (const std::string_view text : {"1e5000"sv, " 1e5000\t"sv, "1e5120"sv,
-                                        "1e99999999999999999999"sv, "-1e99999999999999999999"sv}) {
+    for (const std::string& text :
+         {"1e5000"s, " 1e5000\t"s, "1e5120"s, "1e99999999999999999999"s, "-1e99999999999999999999"s,
+          Repeat('7', 6000), " " + Repeat('7', 6000) + ".5 "}) {
         Extended value = 0.0;
         EXPECT_THROW(vcl::TryStrToFloat(text, value), vcl::EOverflow) << Quoted(text);
+    }
+}
+
+// Val's value for these overflows; the field only needs to know they are not numbers.
+TEST(TryStrToFloat, RefusesMalformedTextHoweverManyDigitsComeBeforeTheFault) {
+    const std::string digits = Repeat('7', 6000);
+    for (const std::string& text :
+         {digits + "x", "-" + digits + "x", digits + "." + digits + ",5", "0." + digits + "e",
+          digits + "e+", digits + " 1", "1" + Repeat('0', 5000) + "x"}) {
+        Extended value = 99.0;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = vcl::TryStrToFloat(text, value)) << Quoted(text);
+        EXPECT_FALSE(ok) << Quoted(text);
+        EXPECT_TRUE(SameBits(value, 99.0)) << Quoted(text);
     }
 }
 
@@ -377,6 +393,33 @@ TEST(IntToStr, Cases) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(vcl::IntToStr(c.value), c.text) << "value " << c.value;
+}
+
+TEST(ShortestDecimal, IsTheShortestTextThatReadsBackAsTheSameDouble) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {-20.0, "-20"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-37.32, "-37.32"},
+        {123456789012.0, "123456789012"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-07"},
+        {0x1p-1074, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = vcl::ShortestDecimal(c.value);
+        EXPECT_EQ(text, c.text) << ToHex(Extended(c.value));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)),
+                  std::bit_cast<std::uint64_t>(c.value))
+            << text;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include "ErrorBoxSpy.h"
@@ -55,6 +57,15 @@ TEST(ErrorBox, TheTitleIsTheExecutableNameCutAtItsFirstDotWithTheRestLowered) {
             << c.path;
 }
 
+// The message the Draw command gives for typed text, with its period.
+vcl::BoxMessage NotANumber(const QString& typed) {
+    return {QStringLiteral("'"), vcl::EchoText(typed), QStringLiteral("' is not a valid number.")};
+}
+
+QLabel* LabelOf(const QMessageBox& box) {
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
 TEST(ErrorBox, TheRealBoxShowsTypedTextAsPlainTextAndFitsTheScreen) {
     QString tables;
     for (int i = 0; i < 16; ++i)
@@ -62,29 +73,28 @@ TEST(ErrorBox, TheRealBoxShowsTypedTextAsPlainTextAndFitsTheScreen) {
     const struct {
         const char* name;
         QString typed;
-        QString shown;
+        QString quoted;
     } cases[] = {
-        {"bold", QStringLiteral("<b>5</b>"), QStringLiteral("'<b>5</b>' is not a valid number.")},
+        {"bold", QStringLiteral("<b>5</b>"), QStringLiteral("<b>5</b>")},
         {"image", QStringLiteral("<img src=\"/dev/zero\">"),
-         QStringLiteral("'<img src=\"/dev/zero\">' is not a valid number.")},
-        {"nested tables", tables,
-         QStringLiteral("'<table><tr><td><tabl\u2026<td><table><tr><td>' is not a valid number.")},
-        {"entity and tab", QStringLiteral("&lt;\t"),
-         QStringLiteral("'&lt;\\t' is not a valid number.")},
+         QStringLiteral("<img src=\"/dev/zero\">")},
+        {"nested tables", tables, QStringLiteral("<table><tr><td><tabl\u2026<td><table><tr><td>")},
+        {"entity and tab", QStringLiteral("&lt;\t"), QStringLiteral("&lt;\\t")},
         {"long", QString(100000, QLatin1Char('W')), QString()},
         {"long and wide", QString(100000, QChar(0xFDFD)), QString()},
     };
     for (const auto& c : cases) {
-        const QString message =
-            QLatin1Char('\'') + vcl::EchoText(c.typed) + QStringLiteral("' is not a valid number");
-        const auto box =
-            vcl::NewStopBox(QStringLiteral("caption"), TApplication::ErrorBoxText(message));
+        const auto box = vcl::NewStopBox(nullptr, QStringLiteral("caption"), NotANumber(c.typed));
         EXPECT_EQ(box->textFormat(), Qt::PlainText) << c.name;
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QLabel* label = LabelOf(*box);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
-        if (!c.shown.isEmpty()) {
-            EXPECT_EQ(label->text().toStdString(), c.shown.toStdString()) << c.name;
+        if (!c.quoted.isEmpty()) {
+            const QString shown = QChar(vcl::LeftToRightMark) + QStringLiteral("'") +
+                                  QChar(vcl::FirstStrongIsolate) + c.quoted +
+                                  QChar(vcl::PopDirectionalIsolate) +
+                                  QStringLiteral("' is not a valid number.");
+            EXPECT_EQ(label->text().toStdString(), shown.toStdString()) << c.name;
         }
         box->show();
         EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()))
@@ -92,6 +102,102 @@ TEST(ErrorBox, TheRealBoxShowsTypedTextAsPlainTextAndFitsTheScreen) {
             << box->frameGeometry().height();
         box->hide();
     }
+}
+
+TEST(ErrorBox, TheSentenceRunsLeftToRightWithTheQuoteBetweenItsQuotesWhateverTheScript) {
+    const struct {
+        const char* name;
+        QString typed;
+    } cases[] = {
+        {"Hebrew, then digits", QStringLiteral("\u05D0\u05D1 12")},
+        {"digits, Hebrew, Latin", QStringLiteral("12\u05D0x")},
+        {"Arabic with Arabic-Indic digits", QStringLiteral("\u0661\u0662 \u0639\u062F\u062F")},
+        {"NKo digits", QStringLiteral("\u07C1\u07C2\u07C3")},
+        {"NKo letters and a point", QStringLiteral("\u07CA\u07CB.5")},
+        {"Hebrew with a typed override and isolate", QStringLiteral("\u202E\u05D0\u2067\u05D1")},
+        {"Hebrew with Hangul fillers and a variation selector",
+         QStringLiteral("\u3164\u05D0\uFE0F\u115F")},
+        {"Latin", QStringLiteral("abc")},
+        {"long digit run before a Hebrew letter", QString(6000, QLatin1Char('7')) + QChar(0x05D0)},
+    };
+    for (const auto& c : cases) {
+        const vcl::BoxMessage message = NotANumber(c.typed);
+        const auto box = vcl::NewStopBox(nullptr, QStringLiteral("caption"), message);
+        const QLabel* label = LabelOf(*box);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->layoutDirection(), Qt::LeftToRight) << c.name;
+
+        // Laid out as a plain-text label lays out its text: one line, in the
+        // direction of its first strong character.
+        const QString text = label->text();
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+
+        // Where the visible sentence starts, where the quote closes, and its period.
+        // Positions as QTextLine takes them; the text holds a quote of 40 characters at most.
+        const int open = static_cast<int>(text.indexOf(QLatin1Char('\'')));
+        const int close = static_cast<int>(text.lastIndexOf(QStringLiteral("' is")));
+        const int period = static_cast<int>(text.size()) - 1;
+        ASSERT_TRUE(open >= 0 && close > open) << c.name;
+        const qreal openX = line.cursorToX(open);
+        const qreal closeX = line.cursorToX(close);
+        EXPECT_EQ(openX, 0) << c.name << ": the sentence does not start at the left";
+        EXPECT_LT(closeX, line.cursorToX(period)) << c.name;
+        EXPECT_LT(line.cursorToX(period), line.naturalTextWidth()) << c.name;
+        for (int i = open + 1; i <= close; ++i) {
+            const qreal x = line.cursorToX(i);
+            EXPECT_TRUE(x > openX && x <= closeX)
+                << c.name << ": character " << i << " of the quote at " << x << ", outside "
+                << openX << "…" << closeX;
+        }
+    }
+}
+
+TEST(ErrorBox, BelongsToTheWindowWhoseControlRanTheCommand) {
+    vcl::TForm* form = nullptr;
+    class Window : public vcl::TForm {
+    public:
+        Window() : vcl::TForm("Window", QStringLiteral("window")) {
+            SetDesignBounds(40, 40, 208, 127);
+            Button = new vcl::TButton(this, "Button", {{8, 8, 60, 24}}, QStringLiteral("Go"));
+            Button->OnClick = [](vcl::TObject*) { throw vcl::EOverflow(); };
+        }
+        vcl::TButton* Button;
+    };
+    Window* window = nullptr;
+    vcl::Application->CreateForm(window);
+    form = window;
+    {
+        ErrorBoxSpy spy;
+        QTest::mouseClick(window->Button, Qt::LeftButton);
+        vcl::Dispatch([](vcl::TObject*) { throw vcl::EOverflow(); }, nullptr);
+        window->Button->hide();
+        vcl::Dispatch(window->Button->OnClick, window->Button);
+        ASSERT_EQ(spy.Boxes.size(), 3u);
+        EXPECT_EQ(spy.Boxes[0].Owner, form);
+        EXPECT_EQ(spy.Boxes[1].Owner, nullptr) << "no sender";
+        EXPECT_EQ(spy.Boxes[2].Owner, nullptr) << "a hidden sender";
+    }
+
+    // The real box is the window's own dialog, transient for it.
+    auto box = vcl::NewStopBox(window->Button, vcl::Application->Title(),
+                               {QStringLiteral("Floating point overflow."), {}, {}});
+    EXPECT_EQ(box->parentWidget(), form);
+    EXPECT_TRUE(box->isWindow());
+    EXPECT_EQ(box->windowTitle(), vcl::Application->Title());
+    EXPECT_FALSE(box->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    box->show();
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), form->windowHandle());
+    box.reset();
+    delete form;
 }
 
 TEST(Dispatch, AnErrorEndsTheHandlerAndShowsTheBox) {
@@ -179,6 +285,62 @@ TEST(Application, DesignBoundsAreOuterSizesAroundTheClientArea) {
     EXPECT_EQ(form->Left(), 400);
     EXPECT_EQ(form->Top(), 40);
     EXPECT_EQ(form->Caption(), QStringLiteral("designed"));
+    delete form;
+}
+
+TEST(Application, EveryFormHearsHowEachHandlerEndedBeforeTheBoxShows) {
+    class Listener : public vcl::TForm {
+    public:
+        Listener() : vcl::TForm("Listener", QStringLiteral("listener")) {}
+        std::vector<std::optional<QString>> Heard;
+
+    protected:
+        void HandlerEnded(const std::optional<QString>& error) override { Heard.push_back(error); }
+    };
+    Listener* first = nullptr;
+    Listener* second = nullptr;
+    vcl::Application->CreateForm(first);
+    vcl::Application->CreateForm(second);
+    std::size_t heardWhenShown = 0;
+    const vcl::ErrorBox previous =
+        vcl::Application->SetErrorBox([&](QWidget*, const QString&, const vcl::BoxMessage&) {
+            heardWhenShown = first->Heard.size();
+        });
+    vcl::Dispatch([](vcl::TObject*) {}, nullptr);
+    vcl::Dispatch(
+        [](vcl::TObject*) { throw vcl::EConvertError("'", "\t", "' is not a valid number"); },
+        nullptr);
+    vcl::Dispatch([](vcl::TObject*) { vcl::Halt(0); }, nullptr);
+    vcl::Application->SetErrorBox(previous);
+
+    const std::vector<std::optional<QString>> expected = {
+        std::nullopt, QStringLiteral("'\t' is not a valid number.")};
+    EXPECT_EQ(first->Heard, expected);
+    EXPECT_EQ(second->Heard, expected);
+    EXPECT_EQ(heardWhenShown, 2u);
+    delete second;
+    delete first;
+}
+
+TEST(Application, FormsAreWindowsToTheEarNamedByTheirCaptions) {
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    auto* panel = new vcl::TPanel(form, "Panel", {{0, 0, 50, 50}});
+    auto* image = new vcl::TImage(panel, "Image", {{0, 0, 20, 20}});
+    auto* edit = new vcl::TEdit(form, "Edit", {{60, 0, 40, 20}}, QStringLiteral("1"));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("designed"));
+    form->SetCaption(QStringLiteral("renamed"));
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("renamed"));
+    EXPECT_EQ(window->childCount(), 2);
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->role(), QAccessible::Pane);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(image)->role(), QAccessible::Graphic);
+    // Qt's own controls keep their own.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->role(), QAccessible::EditableText);
     delete form;
 }
 

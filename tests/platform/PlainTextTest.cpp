@@ -64,6 +64,20 @@ TEST(EchoText, ShowsTypedTextLiterallyWithInvisibleCharactersMadeVisibleAndLongT
         {"zero width and byte order mark", Ucs4(0x200B) + Ucs4(0xFEFF),
          QStringLiteral("\\u200B\\uFEFF")},
         {"format character beyond the BMP", Ucs4(0xE0001), QStringLiteral("\\U000E0001")},
+        {"variation selector", QStringLiteral("5") + Ucs4(0xFE0F), QStringLiteral("5\\uFE0F")},
+        {"combining grapheme joiner and Khmer inherent vowels",
+         Ucs4(0x034F) + Ucs4(0x17B4) + Ucs4(0x17B5), QStringLiteral("\\u034F\\u17B4\\u17B5")},
+        {"Hangul fillers", Ucs4(0x115F) + Ucs4(0x1160) + Ucs4(0x3164) + Ucs4(0xFFA0),
+         QStringLiteral("\\u115F\\u1160\\u3164\\uFFA0")},
+        {"Braille blank", Ucs4(0x2800), QStringLiteral("\\u2800")},
+        {"Mongolian variation selectors", Ucs4(0x180B) + Ucs4(0x180F),
+         QStringLiteral("\\u180B\\u180F")},
+        {"variation selectors beyond the BMP", Ucs4(0xE0100) + Ucs4(0xE01EF),
+         QStringLiteral("\\U000E0100\\U000E01EF")},
+        {"unassigned ignorables", Ucs4(0x2065) + Ucs4(0xFFF0) + Ucs4(0xE0FFF),
+         QStringLiteral("\\u2065\\uFFF0\\U000E0FFF")},
+        {"visible neighbours of ignorables", Ucs4(0x2801) + Ucs4(0x3165) + Ucs4(0xFFA1),
+         Ucs4(0x2801) + Ucs4(0x3165) + Ucs4(0xFFA1)},
         {"right-to-left letters", QStringLiteral("\u05D0\u05D1"), QStringLiteral("\u05D0\u05D1")},
         {"emoji", Ucs4(0x1F600), Ucs4(0x1F600)},
         {"lone surrogate", QString(QChar(0xD800)) + '1', QStringLiteral("\uFFFD1")},
@@ -90,18 +104,35 @@ TEST(EchoText, ShowsTypedTextLiterallyWithInvisibleCharactersMadeVisibleAndLongT
     }
 }
 
-TEST(PlainBoxText, IsPlainTextWithEveryCharacterVisibleAndNothingCut) {
-    const QString message = QStringLiteral("'<b>&lt;\t") + QChar(0) +
-                            Repeated(QStringLiteral("z"), 100) +
-                            QStringLiteral("' is not a valid number.");
-    const vcl::BoxText shown = vcl::PlainBoxText(message);
-    EXPECT_EQ(shown.Format, Qt::PlainText);
-    EXPECT_EQ(shown.Text.toStdString(),
-              (QStringLiteral("'<b>&lt;\\t\\0") + Repeated(QStringLiteral("z"), 100) +
-               QStringLiteral("' is not a valid number."))
-                  .toStdString());
-    // Visible text has nothing left to escape.
-    EXPECT_EQ(vcl::VisibleText(shown.Text), shown.Text);
+TEST(PlainBoxText, IsPlainTextWithTheSentenceLeftToRightAndTheQuoteIsolatedAfterEscaping) {
+    const QString lrm = Ucs4(vcl::LeftToRightMark);
+    const QString fsi = Ucs4(vcl::FirstStrongIsolate);
+    const QString pdi = Ucs4(vcl::PopDirectionalIsolate);
+    const QString tail = QStringLiteral("' is not a valid number.");
+    const QString z100 = Repeated(QStringLiteral("z"), 100);
+    const struct {
+        const char* name;
+        vcl::BoxMessage message;
+        QString shown;
+    } cases[] = {
+        {"plain message",
+         {QStringLiteral("Floating point overflow."), {}, {}},
+         lrm + QStringLiteral("Floating point overflow.")},
+        {"markup, controls and length kept in the quote",
+         {QStringLiteral("'"), QStringLiteral("<b>&lt;\t") + QChar(0) + z100, tail},
+         lrm + '\'' + fsi + QStringLiteral("<b>&lt;\\t\\0") + z100 + pdi + tail},
+        {"typed isolates and overrides cannot pair with the box's own",
+         {QStringLiteral("'"), pdi + Ucs4(0x202E) + QStringLiteral("12") + fsi, tail},
+         lrm + '\'' + fsi + QStringLiteral("\\u2069\\u202E12\\u2068") + pdi + tail},
+        {"marks outside the quote are escaped too",
+         {QStringLiteral("a") + Ucs4(0x200F), QString(), Ucs4(0x202B)},
+         lrm + QStringLiteral("a\\u200F") + fsi + pdi + QStringLiteral("\\u202B")},
+    };
+    for (const auto& c : cases) {
+        const vcl::BoxText shown = vcl::PlainBoxText(c.message);
+        EXPECT_EQ(shown.Format, Qt::PlainText) << c.name;
+        EXPECT_EQ(shown.Text.toStdString(), c.shown.toStdString()) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "Forms.h"
@@ -11,13 +12,17 @@ class ErrorBoxSpy {
 public:
     struct Box {
         QString Caption;
+        // The message as written, and the text it quotes.
         QString Text;
+        std::optional<QString> Quoted;
+        // The window the box belongs to.
+        QWidget* Owner;
     };
 
     ErrorBoxSpy() {
-        m_previous =
-            vcl::Application->SetErrorBox([this](const QString& caption, const QString& text) {
-                Boxes.push_back({caption, text});
+        m_previous = vcl::Application->SetErrorBox(
+            [this](QWidget* owner, const QString& caption, const vcl::BoxMessage& message) {
+                Boxes.push_back({caption, message.Text(), message.Quoted, owner});
             });
     }
     ~ErrorBoxSpy() { vcl::Application->SetErrorBox(std::move(m_previous)); }

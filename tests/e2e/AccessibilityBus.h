@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Program.h"
+
+// A D-Bus session of its own with the accessibility bus on it, and a reader of
+// what a screen reader hears there: tests/e2e/atspi-reader.py, on libatspi,
+// under dbus-run-session. Programs started with ForProgram() in their
+// environment are heard on it; sessions of several tests run side by side.
+class AccessibilityBus {
+public:
+    // Waits until the accessibility bus is up; throws when it does not come.
+    AccessibilityBus();
+    // Closes the reader, which ends the session and its buses.
+    ~AccessibilityBus();
+    AccessibilityBus(const AccessibilityBus&) = delete;
+    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+    // Joins a Qt program to this session with its accessibility on, as a
+    // running screen reader would have it.
+    EnvironmentChanges ForProgram() const;
+
+    struct Object {
+        int depth; // 0 for the application
+        std::string role;
+        std::string name;
+        std::string description;
+        bool focused;
+    };
+    // The accessible tree of the application of this name, depth first, as
+    // the program answers now; empty while the program is not on the bus.
+    std::vector<Object> Tree(const std::string& application);
+
+    struct Announcement {
+        std::string role;
+        std::string name;
+        std::string description;
+    };
+    // The description changes announced on the bus since the last call.
+    std::vector<Announcement> DescriptionChanges();
+
+private:
+    // Sends a command and returns the lines of its reply; throws on a time-out.
+    std::vector<std::string> ask(const std::string& command);
+    std::vector<std::string> readReply();
+    bool readLine(std::string& line);
+
+    std::string m_runtimeDir;
+    std::string m_address;
+    Program m_reader;
+    int m_commands = -1;
+    int m_replies = -1;
+    std::string m_pending;
+};

@@ -1,0 +1,199 @@
+// What a screen reader hears from the real binary: the accessibility tree it
+// reads through AT-SPI, on a D-Bus session and a display of the test's own,
+// under openbox.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "AccessibilityBus.h"
+#include "ProgramWindows.h"
+
+namespace {
+
+using Object = AccessibilityBus::Object;
+using Tree = std::vector<Object>;
+
+const char* const Application = "linear-transform";
+
+// The children of the object at index parent, in order.
+std::vector<Object> ChildrenOf(const Tree& tree, std::size_t parent) {
+    std::vector<Object> children;
+    for (std::size_t i = parent + 1; i < tree.size() && tree[i].depth > tree[parent].depth; ++i) {
+        if (tree[i].depth == tree[parent].depth + 1)
+            children.push_back(tree[i]);
+    }
+    return children;
+}
+
+// Where an object with this role and name is; tree.size() when nowhere.
+std::size_t Find(const Tree& tree, const std::string& role, const std::string& name) {
+    const auto found = std::find_if(tree.begin(), tree.end(), [&](const Object& o) {
+        return o.role == role && o.name == name;
+    });
+    return static_cast<std::size_t>(found - tree.begin());
+}
+
+std::string Describe(const Tree& tree) {
+    std::ostringstream text;
+    for (const Object& o : tree)
+        text << std::string(2 * static_cast<std::size_t>(o.depth), ' ') << o.role << " \"" << o.name
+             << "\" \"" << o.description << "\"" << (o.focused ? " focused" : "") << "\n";
+    return text.str();
+}
+
+// The window roles a screen reader announces as windows.
+bool IsWindow(const Object& o) {
+    return o.role == "frame" || o.role == "window";
+}
+
+class ScreenReader : public testing::Test {
+protected:
+    ScreenReader() : windows(XSession::WindowManager::Openbox) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(windows.Start({}, bus.ForProgram())) << "the windows did not appear\n"
+                                                         << windows.x.Output();
+        // The program joins the bus once its event loop runs.
+        ASSERT_TRUE(Heard([](const Tree& t) {
+            return Find(t, "image", "Plot") < t.size() && Find(t, "push button", "Draw") < t.size();
+        })) << "the program is not on the accessibility bus\n"
+            << Describe(tree) << windows.x.Output();
+    }
+
+    // Ending it the ordinary way lets the sanitizer build report what the
+    // accessibility bridge leaked.
+    void TearDown() override {
+        if (!windows.x.Running())
+            return;
+        windows.PressExit();
+        EXPECT_EQ(windows.x.WaitForExit(Patience), 0) << windows.x.Output();
+    }
+
+    // Waits until what the screen reader hears fits; tree holds it last read.
+    template <class Predicate> bool Heard(Predicate fits) {
+        return Poll(
+            [&] {
+                tree = bus.Tree(Application);
+                return fits(tree);
+            },
+            Patience);
+    }
+
+    // The plot's description as the screen reader last read it.
+    std::string PlotDescription() const {
+        const std::size_t plot = Find(tree, "image", "Plot");
+        return plot < tree.size() ? tree[plot].description : std::string();
+    }
+
+    // Declared first, so that it goes last: the program leaves its bus first.
+    AccessibilityBus bus;
+    ProgramWindows windows;
+    Tree tree;
+};
+
+TEST_F(ScreenReader, HearsBothWindowsAndEveryFieldByName) {
+    ASSERT_FALSE(tree.empty());
+    const std::vector<Object> windowsHeard = ChildrenOf(tree, 0);
+    std::vector<std::string> names;
+    for (const Object& w : windowsHeard) {
+        EXPECT_TRUE(IsWindow(w)) << w.name << " is a " << w.role;
+        names.push_back(w.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Control panel", "Linear Transform"}))
+        << Describe(tree);
+
+    // The fields in the panel's design order, each with its own name.
+    const auto panelAt = std::find_if(tree.begin(), tree.end(), [](const Object& o) {
+        return IsWindow(o) && o.name == "Control panel";
+    });
+    const auto panel = static_cast<std::size_t>(panelAt - tree.begin());
+    ASSERT_LT(panel, tree.size()) << Describe(tree);
+    std::vector<std::string> fields;
+    for (const Object& o : ChildrenOf(tree, panel)) {
+        if (o.role == "text") {
+            fields.push_back(o.name);
+            EXPECT_FALSE(o.description.empty()) << o.name;
+        }
+        if (o.role == "push button") {
+            EXPECT_FALSE(o.description.empty()) << o.name;
+        }
+    }
+    const std::vector<std::string> expected = {
+        "x from", "x to", "y from", "y to", "A x", "A y", "B x", "B y", "C x", "C y",
+        "M11",    "M12",  "M13",    "M21",  "M22", "M23", "M31", "M32", "M33"};
+    EXPECT_EQ(fields, expected) << Describe(tree);
+
+    // The plot, named, and empty before the first Draw.
+    EXPECT_EQ(PlotDescription(), "Empty plot.") << Describe(tree);
+}
+
+TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
+    // A turn by 60 degrees and a shift.
+    windows.RetypeField(156 + 20, 117 + 10, "0.5");    // EditT11
+    windows.RetypeField(208 + 20, 117 + 10, "0.866");  // EditT12
+    windows.RetypeField(156 + 20, 143 + 10, "-0.866"); // EditT21
+    windows.RetypeField(208 + 20, 143 + 10, "0.5");    // EditT22
+    windows.RetypeField(156 + 20, 169 + 10, "10");     // EditT31
+    windows.RetypeField(208 + 20, 169 + 10, "-15");    // EditT32
+    bus.DescriptionChanges();
+    windows.PressDraw();
+
+    const std::string drawn =
+        "Range: x from -60 to 60, y from -60 to 60. "
+        "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+        "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
+        "Triangle: A (-20, -10), B (10, 50), C (30, 25). "
+        "Image: A\u2032 (8.66, -37.32), B\u2032 (-28.299999999999997, 18.659999999999997), "
+        "C\u2032 (3.3500000000000005, 23.480000000000004).";
+    EXPECT_TRUE(Heard([&](const Tree&) { return PlotDescription() == drawn; }))
+        << PlotDescription();
+
+    // The change is announced, so a screen reader need not look for it.
+    std::vector<AccessibilityBus::Announcement> announced;
+    const bool told = Poll(
+        [&] {
+            for (const auto& a : bus.DescriptionChanges())
+                announced.push_back(a);
+            return std::any_of(announced.begin(), announced.end(), [&](const auto& a) {
+                return a.name == "Plot" && a.description == drawn;
+            });
+        },
+        Patience);
+    EXPECT_TRUE(told) << announced.size() << " announcements";
+
+    // Coming to the plot window, the screen reader lands on the plot.
+    windows.x.Focus(windows.plot);
+    EXPECT_TRUE(Heard([&](const Tree& t) {
+        return std::any_of(t.begin(), t.end(), [&](const Object& o) {
+            return o.focused && o.role == "image" && o.name == "Plot" && o.description == drawn;
+        });
+    })) << Describe(tree);
+}
+
+TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
+    windows.RetypeField(98 + 20, 143 + 10, "1,5"); // EditB2
+    windows.PressDraw();
+    ASSERT_TRUE(windows.x.FindWindow("linear-transform")) << "no error box";
+    // The box is heard as an alert that quotes the text.
+    EXPECT_TRUE(Heard([&](const Tree& t) {
+        return std::any_of(t.begin(), t.end(), [](const Object& o) {
+            return o.role == "label" && o.name.find("1,5") != std::string::npos &&
+                   o.name.find("is not a valid number.") != std::string::npos;
+        });
+    })) << Describe(tree);
+
+    windows.x.Key("Return");
+    ASSERT_TRUE(windows.x.WaitUntilGone("linear-transform"));
+    EXPECT_TRUE(Heard([](const Tree& t) {
+        return std::any_of(t.begin(), t.end(), [](const Object& o) {
+            return o.focused && o.role == "text" && o.name == "B y";
+        });
+    })) << Describe(tree);
+    EXPECT_EQ(PlotDescription(),
+              "Empty plot. Drawing ended with the error: '1,5' is not a valid number.");
+}
+
+} // namespace
