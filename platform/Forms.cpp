@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QWindow>
 
@@ -196,6 +198,24 @@ void TForm::moveEvent(QMoveEvent* event) {
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     noticeFrame();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window exists once shown; watching it again changes nothing.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    // Qt answers an exposure by copying its backing store when it holds
+    // nothing it knows to be dirty, and skips it while it takes the window
+    // for unmapped or in the middle of a resize. A window exposed while it
+    // is created, mapped and moved could so keep a part never painted: a
+    // full update paints every control again, the plot from its surface.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::ApplyTabOrder() {

@@ -29,7 +29,9 @@ QPoint FitFrame(QPoint position, QSize frame, const QRect& area);
 // they are the client area's. A frame placed where it does not fit on the
 // available area of its screen goes where FitFrame puts it instead; Left and
 // Top read the position asked for until the window system reports the one
-// it took. The window is never resized for it.
+// it took. The window is never resized for it. Whatever the window system
+// exposes is painted again from the controls, not only copied from what Qt
+// painted before.
 class TForm : public QWidget {
 public:
     TForm(const char* name, const QString& caption);
@@ -61,6 +63,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

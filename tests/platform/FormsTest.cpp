@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -258,6 +260,39 @@ TEST(Application, AFrameTheScreenCannotHoldMovesOntoItUnresized) {
         2000))
         << form->frameGeometry().x() << "," << form->frameGeometry().y();
     EXPECT_EQ(form->size(), client);
+    delete form;
+}
+
+// Counts the paint events of a widget, and what they covered.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(Application, AnExposedWindowPaintsItsControlsAgain) {
+    // Qt would copy its backing store for an exposure it has nothing dirty
+    // for; the form paints its controls again instead, whatever part the
+    // window system exposed.
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    auto* image = new vcl::TImage(form, "Image", {{0, 0, 100, 100}});
+    PaintWatch watch(image);
+    image->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
+    watch.Painted = QRegion();
+
+    QExposeEvent exposure(QRegion(0, 0, 3, 3));
+    QCoreApplication::sendEvent(form->windowHandle(), &exposure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
     delete form;
 }
 
