@@ -64,35 +64,24 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     return x * m_ratio + (deviceShift - shift * m_ratio);
 }
 
-namespace {
-
-// The run's face at the ratio times its size, made once per face while a
-// drawing is rendered: labels share one face.
-class ScaledFonts {
-public:
-    explicit ScaledFonts(double ratio) : m_ratio(ratio) {}
-
-    QRawFont For(const QRawFont& font) {
-        if (m_ratio == 1)
-            return font;
-        if (!m_to.isValid() || !(m_from == font)) {
-            m_from = font;
-            m_to = font;
-            m_to.setPixelSize(font.pixelSize() * m_ratio);
-        }
-        return m_to;
+QRawFont ScaledFace::For(const QRawFont& face, double ratio) {
+    if (ratio == 1)
+        return face;
+    if (!m_face.isValid() || ratio != m_ratio || !(m_from == face)) {
+        m_from = face;
+        m_ratio = ratio;
+        m_face = face;
+        m_face.setPixelSize(face.pixelSize() * ratio);
     }
+    return m_face;
+}
 
-private:
-    double m_ratio;
-    QRawFont m_from;
-    QRawFont m_to;
-};
+namespace {
 
 class Painter {
 public:
-    Painter(QPainter& painter, const PixelGrid& grid, ScaledFonts& fonts)
-        : m_painter(painter), m_grid(grid), m_fonts(fonts) {}
+    Painter(QPainter& painter, const PixelGrid& grid, ScaledFace& faces)
+        : m_painter(painter), m_grid(grid), m_faces(faces) {}
 
     void operator()(const Drawing::Line& line) {
         // Round caps include both end points, as the tick marks need.
@@ -144,7 +133,7 @@ private:
             positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
                                      m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
         QGlyphRun run;
-        run.setRawFont(m_fonts.For(text.Run.rawFont()));
+        run.setRawFont(m_faces.For(text.Run.rawFont(), m_grid.Ratio()));
         run.setGlyphIndexes(text.Run.glyphIndexes());
         run.setPositions(positions);
         return run;
@@ -152,7 +141,7 @@ private:
 
     QPainter& m_painter;
     const PixelGrid& m_grid;
-    ScaledFonts& m_fonts;
+    ScaledFace& m_faces;
 };
 
 bool CoversWhole(const Drawing::Operation& operation, QSize size) {
@@ -168,8 +157,8 @@ void Drawing::Add(const Operation& operation, QImage& image) {
     QPainter painter(&image);
     PrepareAliased(painter);
     const PixelGrid grid(1);
-    ScaledFonts fonts(1);
-    std::visit(Painter(painter, grid, fonts), operation);
+    ScaledFace faces;
+    std::visit(Painter(painter, grid, faces), operation);
     painter.end();
     m_kept.push_back({operation, image.size()});
     ++m_version;
@@ -190,8 +179,7 @@ QImage Drawing::Render(QSize size, double ratio) const {
     image.fill(Qt::white);
     QPainter painter(&image);
     PrepareAliased(painter);
-    ScaledFonts fonts(ratio);
-    Painter paint(painter, grid, fonts);
+    Painter paint(painter, grid, m_scaledFace);
     for (const Kept& kept : m_kept) {
         painter.setClipping(false);
         if (kept.Visible != size)

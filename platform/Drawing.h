@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <QSize>
 
@@ -53,6 +54,19 @@ public:
 
 private:
     double m_ratio;
+};
+
+// A text's face at a ratio times its size, kept from one rendering to the
+// next: a face made anew would rasterise every glyph anew.
+class ScaledFace {
+public:
+    // The face itself at ratio 1.
+    QRawFont For(const QRawFont& face, double ratio);
+
+private:
+    QRawFont m_from;
+    double m_ratio = 1;
+    QRawFont m_face;
 };
 
 // What a canvas has drawn since its surface was last covered whole, as its
@@ -119,6 +133,7 @@ private:
 
     std::vector<Kept> m_kept;
     std::uint64_t m_version = 0;
+    mutable ScaledFace m_scaledFace;
 };
 
 } // namespace vcl
