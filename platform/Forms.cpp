@@ -150,8 +150,8 @@ QPoint TForm::fittedFramePosition(QPoint position) const {
     QRect area = screen->availableGeometry();
     // At a fractional ratio Qt rounds the position, the client size and each
     // frame margin to device pixels one by one, so the frame may come out a
-    // pixel or two larger than its logical size says: it keeps that far from
-    // the area's right and bottom edges.
+    // pixel or two larger than its logical size says: it keeps three logical
+    // pixels from the area's right and bottom edges.
     const double ratio = screen->devicePixelRatio();
     if (ratio != std::floor(ratio))
         area.adjust(0, 0, -3, -3);
@@ -177,8 +177,8 @@ void TForm::noticeFrame() {
     // The window was placed with the designed frame, which may be smaller
     // than the window manager's or larger: the placement is made again with
     // the real one, now that there is one, from where the program asked.
-    if (first && fittedFramePosition(m_placed) != pos())
-        placeFrame(m_placed);
+    if (first && m_placed && fittedFramePosition(*m_placed) != pos())
+        placeFrame(*m_placed);
 }
 
 void TForm::setVisible(bool visible) {

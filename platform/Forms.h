@@ -82,8 +82,8 @@ private:
     // The frame's top-left corner as last set, or as the window system last
     // reported it.
     QPoint m_position;
-    // The frame's top-left corner as the program last set it.
-    QPoint m_placed;
+    // The frame's top-left corner as the program last set it, if it did.
+    std::optional<QPoint> m_placed;
     // What the window manager's frame adds to the client area, once known.
     std::optional<QSize> m_frameExtent;
 };
