@@ -54,11 +54,11 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     const int deviceCovered = std::max(PenWidth(width), 1);
     const int shift = covered / 2;
     const int deviceShift = deviceCovered / 2;
-    if (x == std::floor(x) && std::fabs(x) < 1e15) {
+    if (x == std::floor(x)) {
         const double first = x - shift;
         if (align == Align::First)
-            return ToPixel(std::floor(first * m_ratio + 0.5)) + deviceShift;
-        return ToPixel(std::floor((first + covered) * m_ratio + 0.5)) - deviceCovered + deviceShift;
+            return std::floor(first * m_ratio + 0.5) + deviceShift;
+        return std::floor((first + covered) * m_ratio + 0.5) - deviceCovered + deviceShift;
     }
     // Written so that ratio 1 gives x itself, to the last bit.
     return x * m_ratio + (deviceShift - shift * m_ratio);
@@ -99,8 +99,12 @@ public:
         m_painter.setPen(QPen(ToQColor(rectangle.Pen), m_grid.PenWidth(rectangle.PenWidth),
                               Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         m_painter.setBrush(Qt::NoBrush);
+        // Kept within reach of the 32-bit range: an edge that far out is
+        // off the surface either way.
         const auto at = [&](int x, PixelGrid::Align align) {
-            return static_cast<int>(m_grid.LineCoordinate(x, rectangle.PenWidth, align));
+            constexpr double Far = 1 << 30;
+            return static_cast<int>(
+                std::clamp(m_grid.LineCoordinate(x, rectangle.PenWidth, align), -Far, Far));
         };
         const auto first = PixelGrid::Align::First;
         const auto last = PixelGrid::Align::Last;

@@ -206,6 +206,9 @@ TEST_F(DrawingTest, RatioOneIsTheSurfaceBitForBit) {
         canvas.Rectangle(20 + width * 7, 30, 15 + width * 3, 36 + width);
         canvas.TextOut(-3 + width * 13, 12 + width * 5, QStringLiteral("-%1*").arg(width * 1234));
     }
+    // A box reaching the ends of the 32-bit range, outline off the surface.
+    canvas.Pen.Width = 2;
+    canvas.Rectangle(-2000000000, 35, 2000000000, 2000000000);
     bitmap.SetWidth(45);
     bitmap.SetHeight(50);
     canvas.MoveTo(0, 0);
@@ -213,6 +216,8 @@ TEST_F(DrawingTest, RatioOneIsTheSurfaceBitForBit) {
     const QImage device = bitmap.Render(1);
     EXPECT_EQ(device.format(), bitmap.Image().format());
     EXPECT_TRUE(device == bitmap.Image());
+    // The same far positions at another ratio stay within range.
+    EXPECT_EQ(bitmap.Render(3).size(), QSize(135, 150));
 }
 
 TEST_F(DrawingTest, AResizedSurfaceKeepsWhatFitsAtEveryRatio) {
