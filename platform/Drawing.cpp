@@ -1,12 +1,12 @@
 #include "Drawing.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
 #include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "Graphics.h"
@@ -34,10 +34,10 @@ int PixelGrid::Edge(int p) const {
 }
 
 QRect PixelGrid::Cells(const QRect& logical) const {
-    // From the first cell's first pixel to the last cell's last, in 64 bits
+    // From the first cell's first pixel to the last cell's last, in doubles
     // so that a box reaching the 32-bit limit does not wrap round.
     const auto after = [&](int last) {
-        return ToPixel(std::floor((std::int64_t{last} + 1) * m_ratio + 0.5) - 1);
+        return ToPixel(std::floor((static_cast<double>(last) + 1) * m_ratio + 0.5) - 1);
     };
     return QRect(QPoint(Edge(logical.left()), Edge(logical.top())),
                  QPoint(after(logical.right()), after(logical.bottom())));
@@ -128,17 +128,19 @@ private:
     // The run in the scaled face, each glyph where its logical cell begins,
     // so that the glyphs keep the gaps the cells give them.
     QGlyphRun glyphs(const Drawing::Text& text) {
-        if (m_grid.Ratio() == 1)
-            return text.Run;
+        QGlyphRun run;
+        run.setRawFont(m_faces.For(*text.Face, m_grid.Ratio()));
+        run.setGlyphIndexes(text.Glyphs);
+        if (m_grid.Ratio() == 1) {
+            run.setPositions(text.Positions);
+            return run;
+        }
         QList<QPointF> positions;
-        positions.reserve(text.Run.positions().size());
+        positions.reserve(text.Positions.size());
         const QPoint o = text.Origin;
-        for (const QPointF p : text.Run.positions())
+        for (const QPointF p : text.Positions)
             positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
                                      m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
-        QGlyphRun run;
-        run.setRawFont(m_faces.For(text.Run.rawFont(), m_grid.Ratio()));
-        run.setGlyphIndexes(text.Run.glyphIndexes());
         run.setPositions(positions);
         return run;
     }
@@ -161,8 +163,7 @@ void Drawing::Add(const Operation& operation, QImage& image) {
     QPainter painter(&image);
     PrepareAliased(painter);
     const PixelGrid grid(1);
-    ScaledFace faces;
-    std::visit(Painter(painter, grid, faces), operation);
+    std::visit(Painter(painter, grid, m_scaledFace), operation);
     painter.end();
     m_kept.push_back({operation, image.size()});
     ++m_version;

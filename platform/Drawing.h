@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRawFont>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -93,15 +95,18 @@ public:
         TColor Pen;
         int PenWidth;
     };
-    // Glyphs in a box of the brush colour, clipped to the box. The run's
-    // positions are relative to Origin, a point on the baseline; both are
-    // whole logical pixels.
+    // Glyphs of a face in a box of the brush colour, clipped to the box.
+    // Their positions are relative to Origin, a point on the baseline; both
+    // are whole logical pixels. The face is shared because QRawFont cannot
+    // move without a copy, and a kept operation must move without throwing.
     struct Text {
         QRect Box;
         TColor Brush;
         TColor Color;
         QPoint Origin;
-        QGlyphRun Run;
+        std::shared_ptr<const QRawFont> Face;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
     };
     using Operation = std::variant<Line, Rectangle, Text>;
 

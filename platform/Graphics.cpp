@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -293,7 +294,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (std::int64_t{x} + width <= 0)
         return;
     draw(Drawing::Text{QRect(x, y, width, face.Height), Brush.Color, Font.Color,
-                       QPoint(x, y + face.Ascent), run});
+                       QPoint(x, y + face.Ascent), std::make_shared<const QRawFont>(face.Raw),
+                       run.glyphIndexes(), run.positions()});
 }
 
 void TCanvas::draw(const Drawing::Operation& operation) {
