@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramWindows.h"
@@ -170,7 +171,10 @@ TEST_P(ScaledScreen, ThePlotIsDrawnAtTheScreensResolution) {
         const auto g = x.GeometryOf(plot);
         if (g.width != size || g.height != size)
             return false;
-        picture.emplace(x.Capture(plot), size, ratio);
+        auto pixels = x.Capture(plot);
+        if (pixels.size() != static_cast<std::size_t>(size) * size)
+            return false;
+        picture.emplace(std::move(pixels), size, ratio);
         return picture->Cell(10, 250) == Red && picture->Point(229.5, 167) == Lime;
     })) << "window "
         << x.GeometryOf(plot).width << " wide, expected " << size << "\n"
