@@ -74,6 +74,39 @@ void BM_Draw(benchmark::State& state, const Ranges& ranges) {
     SkipIfErrorBox(state, boxesBefore);
 }
 
+// Sets the ranges and runs the Draw command once; false, with the case
+// skipped, when it stopped at an error box.
+bool DrawFirst(benchmark::State& state, const Ranges& ranges) {
+    SetRanges(ranges);
+    const std::size_t boxesBefore = errorBoxes.size();
+    PressDraw();
+    return !SkipIfErrorBox(state, boxesBefore);
+}
+
+// The Draw command followed by what a scaled screen shows of it: the
+// drawing rendered again at the screen's device pixel ratio.
+void BM_DrawRendered(benchmark::State& state, const Ranges& ranges, double ratio) {
+    if (!DrawFirst(state, ranges))
+        return;
+    const std::size_t boxesBefore = errorBoxes.size();
+    vcl::TBitmap& bitmap = Draw2D->Image1->Bitmap();
+    for (auto _ : state) {
+        PressDraw();
+        benchmark::DoNotOptimize(bitmap.DeviceImage(ratio).constBits());
+    }
+    SkipIfErrorBox(state, boxesBefore);
+    state.counters["operations"] = static_cast<double>(Draw2D->Image1->Canvas().Record().Count());
+}
+
+// The rendering alone, of the picture a Draw left.
+void BM_Render(benchmark::State& state, const Ranges& ranges, double ratio) {
+    if (!DrawFirst(state, ranges))
+        return;
+    const vcl::TBitmap& bitmap = Draw2D->Image1->Bitmap();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bitmap.Render(ratio).constBits());
+}
+
 // The Draw command with labels in a face whose digits differ in width, so
 // that no run of ticks on one pixel comes down to its last label alone.
 void BM_DrawProportionalDigits(benchmark::State& state, const Ranges& ranges) {
@@ -322,6 +355,20 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(name.c_str(), BM_Draw, ranges)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
+    }
+    for (const Ranges& ranges : {DefaultRanges, DenseRanges, DensestRanges}) {
+        for (const double ratio : {1.5, 2.0}) {
+            const std::string name =
+                std::string("DrawRendered/") + ranges.Name + "/" + (ratio == 2 ? "2" : "1.5");
+            benchmark::RegisterBenchmark(name.c_str(), BM_DrawRendered, ranges, ratio)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+            const std::string alone =
+                std::string("Render/") + ranges.Name + "/" + (ratio == 2 ? "2" : "1.5");
+            benchmark::RegisterBenchmark(alone.c_str(), BM_Render, ranges, ratio)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
     }
     for (const Ranges& ranges : {DenseRanges, DensestRanges}) {
         const std::string name = std::string("DrawProportionalDigits/") + ranges.Name;

@@ -71,8 +71,18 @@ void TImage::bitmapChanged() {
 void TImage::paintEvent(QPaintEvent* event) {
     // Only the bitmap is shown; what lies beyond it keeps the parent's colour.
     QPainter painter(this);
-    const QRect dirty = event->rect() & m_bitmap.Image().rect();
-    painter.drawImage(dirty, m_bitmap.Image(), dirty);
+    const double ratio = devicePixelRatio();
+    if (ratio == 1) {
+        const QRect dirty = event->rect() & m_bitmap.Image().rect();
+        painter.drawImage(dirty, m_bitmap.Image(), dirty);
+        return;
+    }
+    // Enlarging the logical image would make every line and glyph blocky,
+    // and uneven at a fractional ratio: the drawing is rendered again at the
+    // screen's resolution instead. A logical dirty rectangle has no exact
+    // device counterpart at a fractional ratio, so the whole image is drawn
+    // and the painter clips it to what needs painting.
+    painter.drawImage(QPointF(0, 0), m_bitmap.DeviceImage(ratio));
 }
 
 } // namespace vcl

@@ -59,7 +59,10 @@ public:
     void SetHeight(int height) { resize(width(), height); }
 };
 
-// Shows a bitmap at its top-left corner; with AutoSize it takes the bitmap's size.
+// Shows a bitmap at its top-left corner; with AutoSize it takes the bitmap's
+// size. On a screen with a device pixel ratio other than 1 it shows the
+// bitmap's drawing rendered at that ratio (TBitmap::DeviceImage), so that
+// lines and text are as sharp as the screen allows.
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const char* name, TDesign design);

@@ -17,11 +17,22 @@ class QMessageBox;
 
 namespace vcl {
 
+// Where a window frame of this size goes when asked to stand at position:
+// there if it lies wholly on the area, otherwise moved the least distance
+// that brings it onto the area. A frame larger than the area keeps its
+// top-left corner on it, so that its title bar can be reached.
+QPoint FitFrame(QPoint position, QSize frame, const QRect& area);
+
 // A top-level window built from a design. Bounds set through SetDesignBounds,
 // SetWidth and SetHeight are outer sizes, frame included; ClientWidth and
 // ClientHeight are the inside. Left and Top are the frame's top-left corner on
 // the screen, before and after the window is shown; where there is no frame
-// they are the client area's.
+// they are the client area's. A frame placed where it does not fit on the
+// available area of its screen goes where FitFrame puts it instead; Left and
+// Top read the position asked for until the window system reports the one
+// it took. The window is never resized for it. Whatever the window system
+// exposes is painted again from the controls, not only copied from what Qt
+// painted before.
 class TForm : public QWidget {
 public:
     TForm(const char* name, const QString& caption);
@@ -58,17 +69,31 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeFrame(QPoint position);
     void keepFramePosition();
+    // Asks the window system to put the frame at position, or where it fits.
+    void moveFrame(QPoint position);
+    // Where moveFrame puts a frame asked to stand at position.
+    QPoint fittedFramePosition(QPoint position) const;
+    // Once the window manager has framed the window, the placement asked
+    // for is made again with the real frame instead of the designed one.
+    void noticeFrame();
 
     friend class TApplication;
 
     // The frame's top-left corner as last set, or as the window system last
     // reported it.
     QPoint m_position;
+    // The frame's top-left corner as the program last set it, if it did.
+    std::optional<QPoint> m_placed;
+    // What the window manager's frame adds to the client area, once known.
+    std::optional<QSize> m_frameExtent;
 };
 
 // Shows an error box over owner's window (none: over the screen).

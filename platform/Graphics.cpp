@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -17,11 +18,6 @@ namespace {
 
 // Stand-in for the original 8-point sans serif at 96 pixels per inch.
 constexpr int DefaultFontPixels = 11;
-
-void Prepare(QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-}
 
 } // namespace
 
@@ -92,15 +88,7 @@ void TCanvas::LineTo(int x, int y) {
         from, to, {-margin, -margin, m_image.width() - 1 + margin, m_image.height() - 1 + margin});
     if (!visible)
         return;
-
-    QPainter painter(&m_image);
-    Prepare(painter);
-    // Round caps include both end points, as the tick marks need.
-    painter.setPen(
-        QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(*visible);
-    painter.end();
-    changed();
+    draw(Drawing::Line{*visible, Pen.Color, Pen.Width});
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -108,16 +96,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
                     QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
     if (m_image.isNull())
         return;
-    QPainter painter(&m_image);
-    Prepare(painter);
-    painter.fillRect(box, ToQColor(Brush.Color));
-    painter.setPen(
-        QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    // drawRect covers one pixel more than its rectangle's width and height.
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    painter.end();
-    changed();
+    draw(Drawing::Rectangle{box, Brush.Color, Pen.Color, Pen.Width});
 }
 
 TCanvas::Typeface& TCanvas::typeface() const {
@@ -145,7 +124,7 @@ TCanvas::Cell TCanvas::cell(Typeface& face, quint32 glyph) const {
     run.setGlyphIndexes({glyph});
     run.setPositions({QPointF(0, 0)});
     QPainter painter(&scratch);
-    Prepare(painter);
+    PrepareAliased(painter);
     painter.setPen(Qt::black);
     painter.drawGlyphRun(QPointF(room, room + face.Ascent), run);
     painter.end();
@@ -204,15 +183,13 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     // In 64 bits: a box near the 32-bit limit must not wrap round.
     if (std::int64_t{x} + width <= 0)
         return;
-    const QRect box(x, y, width, face.Height);
-    QPainter painter(&m_image);
-    Prepare(painter);
-    painter.fillRect(box, ToQColor(Brush.Color));
-    // Ink above the ascent or below the descent would leave the box.
-    painter.setClipRect(box);
-    painter.setPen(ToQColor(Font.Color));
-    painter.drawGlyphRun(QPointF(x, y + face.Ascent), run);
-    painter.end();
+    draw(Drawing::Text{QRect(x, y, width, face.Height), Brush.Color, Font.Color,
+                       QPoint(x, y + face.Ascent), std::make_shared<const QRawFont>(face.Raw),
+                       run.glyphIndexes(), run.positions()});
+}
+
+void TCanvas::draw(const Drawing::Operation& operation) {
+    m_drawing.Add(operation, m_image);
     changed();
 }
 
@@ -241,7 +218,24 @@ void TBitmap::resize(int width, int height) {
         painter.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
+    m_canvas.m_drawing.Resize(QSize(m_width, m_height));
     m_canvas.changed();
+}
+
+QImage TBitmap::Render(double ratio) const {
+    return m_canvas.m_drawing.Render(QSize(m_width, m_height), ratio);
+}
+
+const QImage& TBitmap::DeviceImage(double ratio) {
+    if (ratio == 1)
+        return m_image;
+    const std::uint64_t version = m_canvas.m_drawing.Version();
+    if (m_device.isNull() || ratio != m_deviceRatio || version != m_deviceVersion) {
+        m_device = Render(ratio);
+        m_deviceRatio = ratio;
+        m_deviceVersion = version;
+    }
+    return m_device;
 }
 
 } // namespace vcl

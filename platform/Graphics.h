@@ -14,11 +14,9 @@
 #include <optional>
 
 #include "Clipping.h"
+#include "Drawing.h"
 
 namespace vcl {
-
-// R + 256·G + 65536·B.
-using TColor = std::int32_t;
 
 constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return r + 256 * g + 65536 * b;
@@ -57,8 +55,10 @@ public:
 };
 
 // Drawing on a 24-bit image: aliased lines, pen, brush and font kept here, a
-// current position for MoveTo/LineTo. It never touches a widget; OnChange
-// lets the owner of a view know the pixels changed.
+// current position for MoveTo/LineTo. Every operation is also kept, in
+// logical pixels, so that the same drawing can be rendered at a device
+// pixel ratio (see Drawing). It never touches a widget; OnChange lets the
+// owner of a view know the pixels changed.
 class TCanvas {
 public:
     explicit TCanvas(QImage& image);
@@ -85,9 +85,13 @@ public:
     QSize TextExtent(const QString& text) const;
 
     QPoint PenPos() const { return m_penPos; }
+    // What has been drawn since the surface was last covered whole.
+    const Drawing& Record() const { return m_drawing; }
 
 private:
     friend class TBitmap;
+    // Draws on the image and keeps the operation.
+    void draw(const Drawing::Operation& operation);
     void changed();
 
     // Where a glyph goes in its cell, and the cell's width.
@@ -112,6 +116,7 @@ private:
     QImage& m_image;
     QPoint m_penPos;
     mutable std::optional<Typeface> m_typeface;
+    Drawing m_drawing;
 };
 
 enum class TPixelFormat { pf24bit };
@@ -130,7 +135,15 @@ public:
     int Height() const { return m_height; }
 
     TCanvas& Canvas() { return m_canvas; }
+    // The surface, in logical pixels: what the model defines.
     const QImage& Image() const { return m_image; }
+    // The same drawing at ratio device pixels to a logical one, with that
+    // devicePixelRatio (see Drawing::Render); at ratio 1 it equals Image()
+    // bit for bit.
+    QImage Render(double ratio) const;
+    // Render(ratio), made again only when the drawing or the ratio has
+    // changed since the last call; at ratio 1 Image() itself.
+    const QImage& DeviceImage(double ratio);
 
 private:
     void resize(int width, int height);
@@ -140,6 +153,9 @@ private:
     int m_height = 0;
     QImage m_image;
     TCanvas m_canvas;
+    QImage m_device;
+    double m_deviceRatio = 0;
+    std::uint64_t m_deviceVersion = 0;
 };
 
 } // namespace vcl

@@ -45,14 +45,18 @@ int IgnoreErrors(::Display*, XErrorEvent*) {
 
 } // namespace
 
-XSession::XSession(WindowManager windowManager) {
+XSession::XSession(WindowManager windowManager) : XSession(windowManager, ScreenSize{}) {}
+
+XSession::XSession(WindowManager windowManager, ScreenSize screen) {
     // -displayfd picks a free display and writes its number to the pipe.
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
-    m_server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp"},
-                   {});
+    const std::string size =
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    m_server.Start(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
+        {});
     close(fds[1]);
     std::string number;
     char c;
@@ -116,6 +120,13 @@ void XSession::startOpenbox() {
     const auto answers = [&] { return waitForWindowManager(500ms); };
     if (!ready || !Poll(answers, Patience))
         throw std::runtime_error("openbox did not start: " + m_windowManager.Output());
+}
+
+void XSession::SetResources(const std::string& resources) {
+    XChangeProperty(m_x, DefaultRootWindow(m_x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(m_x, False);
 }
 
 bool XSession::Launch() {

@@ -16,10 +16,17 @@
 class XSession {
 public:
     enum class WindowManager { Bare, Openbox };
+    // The size of a private display's screen in pixels.
+    struct ScreenSize {
+        int width = 1280;
+        int height = 1024;
+    };
 
     // A private Xvfb display, with the window manager named (none: Bare); the
     // window manager is ready when the constructor returns.
     explicit XSession(WindowManager windowManager = WindowManager::Bare);
+    // The same with a screen of this size.
+    XSession(WindowManager windowManager, ScreenSize screen);
     // The X server someone else runs at display (XWayland under a Wayland
     // compositor, say); the program started there uses runtimeDir.
     XSession(const std::string& display, const std::string& runtimeDir);
@@ -40,6 +47,9 @@ public:
     };
 
     const std::string& DisplayName() const { return m_display; }
+    // Sets the display's X resources ("name:\tvalue" lines) as `xrdb -merge`
+    // does on a display that has none; a program started afterwards reads them.
+    void SetResources(const std::string& resources);
 
     // Starts a command on this display with the session's environment and
     // these changes (see EnvironmentChanges); it is stopped with the session.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -31,6 +32,38 @@ TEST(Button, EnterAndKeypadEnterClickItAsSpaceDoesAndEscapeDoesNot) {
         QTest::keyClick(button, c.key, c.modifiers);
         EXPECT_EQ(clicks, c.clicks) << c.name;
     }
+}
+
+TEST(Image, ShowsItsBitmapAtTheScreensPixelRatio) {
+    // Run once as it comes and once on screens scaled by QT_SCALE_FACTOR.
+    QWidget window;
+    auto* image = new vcl::TImage(&window, "Image", {{0, 0, 40, 30}});
+    image->AutoSize = true;
+    vcl::TBitmap& bitmap = image->Bitmap();
+    bitmap.SetWidth(40);
+    bitmap.SetHeight(30);
+    vcl::TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = vcl::RGBColor(255, 0, 0);
+    canvas.MoveTo(3, 27);
+    canvas.LineTo(36, 4);
+    canvas.Font.Color = vcl::RGBColor(0, 0, 255);
+    canvas.TextOut(4, 6, QStringLiteral("-12"));
+
+    const double ratio = image->devicePixelRatio();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        EXPECT_DOUBLE_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage expected = ratio == 1 ? bitmap.Image() : bitmap.Render(ratio);
+    EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), ratio);
+    EXPECT_TRUE(shown == expected) << "ratio " << ratio;
+
+    // A change of the drawing is shown too, not the rendering made before.
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(39, 0);
+    const QImage again = image->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    EXPECT_TRUE(again == (ratio == 1 ? bitmap.Image() : bitmap.Render(ratio))) << "ratio " << ratio;
+    EXPECT_FALSE(again == shown);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
@@ -344,6 +346,29 @@ TEST(Application, FormsAreWindowsToTheEarNamedByTheirCaptions) {
     delete form;
 }
 
+TEST(FitFrame, AFrameThatDoesNotFitMovesTheLeastOntoTheArea) {
+    const struct {
+        const char* name;
+        QPoint asked;
+        QSize frame;
+        QRect area;
+        QPoint placed;
+    } cases[] = {
+        {"fits", {400, 40}, {508, 527}, {0, 0, 1280, 1024}, {400, 40}},
+        {"fits exactly", {292, 73}, {508, 527}, {0, 0, 800, 600}, {292, 73}},
+        {"past the right edge", {400, 40}, {508, 527}, {0, 0, 800, 600}, {292, 40}},
+        {"past the bottom edge", {78, 105}, {315, 225}, {0, 0, 800, 300}, {78, 75}},
+        {"taller than the area", {400, 40}, {508, 527}, {0, 0, 683, 512}, {175, 0}},
+        {"wider and taller than the area", {100, 40}, {900, 700}, {0, 0, 800, 600}, {0, 0}},
+        {"left of and above the area", {-50, -20}, {100, 100}, {0, 0, 800, 600}, {0, 0}},
+        {"under a panel at the top", {10, 10}, {100, 100}, {0, 30, 800, 570}, {10, 30}},
+        {"on a second screen", {1500, 900}, {508, 527}, {1280, 0, 1024, 768}, {1500, 241}},
+        {"no area", {400, 40}, {508, 527}, {}, {400, 40}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vcl::FitFrame(c.asked, c.frame, c.area), c.placed) << c.name;
+}
+
 // Waits for the window system to have moved the form's frame there.
 bool FrameReaches(const vcl::TForm& form, QPoint position) {
     return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, 2000);
@@ -375,6 +400,61 @@ TEST(Application, LeftAndTopPlaceTheFrameBeforeAndAfterTheWindowIsShown) {
     EXPECT_TRUE(FrameReaches(*form, {200, 60}));
     EXPECT_EQ(form->Left(), 200);
     EXPECT_EQ(form->Top(), 60);
+    delete form;
+}
+
+TEST(Application, AFrameTheScreenCannotHoldMovesOntoItUnresized) {
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    const QRect area = form->screen()->availableGeometry();
+    const QSize client(area.width() / 2 + 100, area.height() + 50);
+    form->SetClientWidth(client.width());
+    form->SetClientHeight(client.height());
+    form->SetTop(40);
+    form->SetLeft(area.width() / 2);
+    // Taller than the screen, it keeps its top edge on it; past the right
+    // edge, it moves back by as much.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect frame = form->frameGeometry();
+            return frame.top() == area.top() && frame.right() == area.right();
+        },
+        2000))
+        << form->frameGeometry().x() << "," << form->frameGeometry().y();
+    EXPECT_EQ(form->size(), client);
+    delete form;
+}
+
+// Counts the paint events of a widget, and what they covered.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(Application, AnExposedWindowPaintsItsControlsAgain) {
+    // Qt would copy its backing store for an exposure it has nothing dirty
+    // for; the form paints its controls again instead, whatever part the
+    // window system exposed.
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    auto* image = new vcl::TImage(form, "Image", {{0, 0, 100, 100}});
+    PaintWatch watch(image);
+    image->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
+    watch.Painted = QRegion();
+
+    QExposeEvent exposure(QRegion(0, 0, 3, 3));
+    QCoreApplication::sendEvent(form->windowHandle(), &exposure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
     delete form;
 }
 

@@ -1,0 +1,199 @@
+#include "Drawing.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPen>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Graphics.h"
+
+namespace vcl {
+
+void PrepareAliased(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+namespace {
+
+// Saturated: a position that far out is off every surface either way.
+int ToPixel(double value) {
+    constexpr double Low = std::numeric_limits<int>::min();
+    constexpr double High = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(value, Low, High));
+}
+
+} // namespace
+
+int PixelGrid::Edge(int p) const {
+    return ToPixel(std::floor(p * m_ratio + 0.5));
+}
+
+QRect PixelGrid::Cells(const QRect& logical) const {
+    // From the first cell's first pixel to the last cell's last, in doubles
+    // so that a box reaching the 32-bit limit does not wrap round.
+    const auto after = [&](int last) {
+        return ToPixel(std::floor((static_cast<double>(last) + 1) * m_ratio + 0.5) - 1);
+    };
+    return QRect(QPoint(Edge(logical.left()), Edge(logical.top())),
+                 QPoint(after(logical.right()), after(logical.bottom())));
+}
+
+int PixelGrid::PenWidth(int width) const {
+    if (width <= 0)
+        return width;
+    return std::max(1, ToPixel(std::floor(width * m_ratio + 0.5)));
+}
+
+double PixelGrid::LineCoordinate(double x, int width, Align align) const {
+    const int covered = std::max(width, 1);
+    const int deviceCovered = std::max(PenWidth(width), 1);
+    const int shift = covered / 2;
+    const int deviceShift = deviceCovered / 2;
+    if (x == std::floor(x)) {
+        const double first = x - shift;
+        if (align == Align::First)
+            return std::floor(first * m_ratio + 0.5) + deviceShift;
+        return std::floor((first + covered) * m_ratio + 0.5) - deviceCovered + deviceShift;
+    }
+    // Written so that ratio 1 gives x itself, to the last bit.
+    return x * m_ratio + (deviceShift - shift * m_ratio);
+}
+
+QRawFont ScaledFace::For(const QRawFont& face, double ratio) {
+    if (ratio == 1)
+        return face;
+    if (!m_face.isValid() || ratio != m_ratio || !(m_from == face)) {
+        m_from = face;
+        m_ratio = ratio;
+        m_face = face;
+        m_face.setPixelSize(face.pixelSize() * ratio);
+    }
+    return m_face;
+}
+
+namespace {
+
+class Painter {
+public:
+    Painter(QPainter& painter, const PixelGrid& grid, ScaledFace& faces)
+        : m_painter(painter), m_grid(grid), m_faces(faces) {}
+
+    void operator()(const Drawing::Line& line) {
+        // Round caps include both end points, as the tick marks need.
+        m_painter.setPen(QPen(ToQColor(line.Color), m_grid.PenWidth(line.Width), Qt::SolidLine,
+                              Qt::RoundCap, Qt::RoundJoin));
+        const QLineF& s = line.Segment;
+        m_painter.drawLine(QLineF(
+            m_grid.LineCoordinate(s.x1(), line.Width), m_grid.LineCoordinate(s.y1(), line.Width),
+            m_grid.LineCoordinate(s.x2(), line.Width), m_grid.LineCoordinate(s.y2(), line.Width)));
+    }
+
+    void operator()(const Drawing::Rectangle& rectangle) {
+        const QRect& box = rectangle.Box;
+        m_painter.fillRect(m_grid.Cells(box), ToQColor(rectangle.Brush));
+        m_painter.setPen(QPen(ToQColor(rectangle.Pen), m_grid.PenWidth(rectangle.PenWidth),
+                              Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_painter.setBrush(Qt::NoBrush);
+        // Kept within reach of the 32-bit range: an edge that far out is
+        // off the surface either way.
+        const auto at = [&](int x, PixelGrid::Align align) {
+            constexpr double Far = 1 << 30;
+            return static_cast<int>(
+                std::clamp(m_grid.LineCoordinate(x, rectangle.PenWidth, align), -Far, Far));
+        };
+        const auto first = PixelGrid::Align::First;
+        const auto last = PixelGrid::Align::Last;
+        // drawRect covers one pixel more than its rectangle's width and
+        // height, so the outline runs along the box's last row and column.
+        m_painter.drawRect(QRect(QPoint(at(box.left(), first), at(box.top(), first)),
+                                 QPoint(at(box.right(), last) - 1, at(box.bottom(), last) - 1)));
+    }
+
+    void operator()(const Drawing::Text& text) {
+        const QRect box = m_grid.Cells(text.Box);
+        m_painter.fillRect(box, ToQColor(text.Brush));
+        // Ink above the ascent or below the descent would leave the box.
+        m_painter.setClipRect(box, Qt::IntersectClip);
+        m_painter.setPen(ToQColor(text.Color));
+        const QPoint origin(m_grid.Edge(text.Origin.x()), m_grid.Edge(text.Origin.y()));
+        m_painter.drawGlyphRun(origin, glyphs(text));
+    }
+
+private:
+    // The run in the scaled face, each glyph where its logical cell begins,
+    // so that the glyphs keep the gaps the cells give them.
+    QGlyphRun glyphs(const Drawing::Text& text) {
+        QGlyphRun run;
+        run.setRawFont(m_faces.For(*text.Face, m_grid.Ratio()));
+        run.setGlyphIndexes(text.Glyphs);
+        if (m_grid.Ratio() == 1) {
+            run.setPositions(text.Positions);
+            return run;
+        }
+        QList<QPointF> positions;
+        positions.reserve(text.Positions.size());
+        const QPoint o = text.Origin;
+        for (const QPointF p : text.Positions)
+            positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
+                                     m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
+        run.setPositions(positions);
+        return run;
+    }
+
+    QPainter& m_painter;
+    const PixelGrid& m_grid;
+    ScaledFace& m_faces;
+};
+
+bool CoversWhole(const Drawing::Operation& operation, QSize size) {
+    const auto* rectangle = std::get_if<Drawing::Rectangle>(&operation);
+    return rectangle && rectangle->Box.contains(QRect(QPoint(0, 0), size));
+}
+
+} // namespace
+
+void Drawing::Add(const Operation& operation, QImage& image) {
+    if (CoversWhole(operation, image.size()))
+        m_kept.clear();
+    QPainter painter(&image);
+    PrepareAliased(painter);
+    const PixelGrid grid(1);
+    std::visit(Painter(painter, grid, m_scaledFace), operation);
+    painter.end();
+    m_kept.push_back({operation, image.size()});
+    ++m_version;
+}
+
+void Drawing::Resize(QSize size) {
+    for (Kept& kept : m_kept)
+        kept.Visible = kept.Visible.boundedTo(size);
+    std::erase_if(m_kept, [](const Kept& kept) { return kept.Visible.isEmpty(); });
+    ++m_version;
+}
+
+QImage Drawing::Render(QSize size, double ratio) const {
+    const PixelGrid grid(ratio);
+    QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PrepareAliased(painter);
+    Painter paint(painter, grid, m_scaledFace);
+    for (const Kept& kept : m_kept) {
+        painter.setClipping(false);
+        if (kept.Visible != size)
+            painter.setClipRect(grid.Cells(QRect(QPoint(0, 0), kept.Visible)));
+        std::visit(paint, kept.What);
+    }
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace vcl

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "XSession.h"
+
+// Every part of the plot window that the window system shows again shows the
+// picture: after the panel covered it, after it was minimised and restored,
+// and after it was moved partly off the screen and back, with a Draw right
+// after start-up. On these screens the placed windows overlap.
+
+namespace {
+
+using Pixel = XSession::Pixel;
+
+// A box of device pixels, grown point by point.
+struct QRectLike {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    std::string Text() const {
+        return std::to_string(right - left + 1) + "x" + std::to_string(bottom - top + 1) + "+" +
+               std::to_string(left) + "+" + std::to_string(top);
+    }
+};
+
+struct Screen {
+    const char* Name;
+    XSession::ScreenSize Size;
+    EnvironmentChanges Environment;
+    double Ratio;
+};
+
+void PrintTo(const Screen& s, std::ostream* out) {
+    *out << s.Name;
+}
+
+class Exposure : public testing::TestWithParam<Screen> {
+protected:
+    Exposure() : x(XSession::WindowManager::Openbox, GetParam().Size) {
+        m_display = XOpenDisplay(x.DisplayName().c_str());
+    }
+    ~Exposure() override {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    int Device(double logical) const {
+        return static_cast<int>(std::floor(logical * GetParam().Ratio + 0.5));
+    }
+
+    // What keeps the plot's client area from showing the default picture:
+    // colours other than its four, the axes and ticks missing from their
+    // cells, or ink where the picture is white. Empty when it shows it.
+    std::string Unlike() {
+        x.Settle();
+        const auto g = x.GeometryOf(plot);
+        const int size = Device(500);
+        if (g.width != size || g.height != size)
+            return "client area " + std::to_string(g.width) + "x" + std::to_string(g.height);
+        const auto pixels = x.Capture(plot);
+        if (pixels.size() != static_cast<std::size_t>(size) * size)
+            return "no capture";
+        int unknown = 0;
+        QRectLike box;
+        for (int y = 0; y < size; ++y) {
+            for (int x0 = 0; x0 < size; ++x0) {
+                const Pixel& p = pixels[static_cast<std::size_t>(y) * size + x0];
+                const bool known = p == Pixel{255, 255, 255} || p == Pixel{255, 0, 0} ||
+                                   p == Pixel{0, 160, 160} || p == Pixel{160, 200, 0};
+                if (!known) {
+                    ++unknown;
+                    box.Add(x0, y);
+                }
+            }
+        }
+        if (unknown > 0)
+            return std::to_string(unknown) + " pixels of other colours within " + box.Text();
+        const auto cell = [&](int px, int py) {
+            const double r = GetParam().Ratio;
+            return pixels[static_cast<std::size_t>(std::floor((py + 0.5) * r)) * size +
+                          static_cast<std::size_t>(std::floor((px + 0.5) * r))];
+        };
+        const Pixel red{255, 0, 0};
+        const Pixel white{255, 255, 255};
+        // Both axes, two ticks at the left, where the panel lay, and white
+        // beside and above them.
+        const bool picture = cell(10, 250) == red && cell(480, 250) == red &&
+                             cell(250, 20) == red && cell(42, 248) == red && cell(83, 248) == red &&
+                             cell(10, 248) == white && cell(20, 100) == white;
+        return picture ? std::string() : "not the default picture";
+    }
+
+    // Waits for the picture; what the plot showed instead on failure.
+    void ExpectPicture(const char* after) {
+        std::string unlike;
+        EXPECT_TRUE(Poll([&] { return (unlike = Unlike()).empty(); }, Patience))
+            << after << ": " << unlike << "\n"
+            << x.Describe();
+    }
+
+    // A click on the plot's title bar, clear of its buttons, raises it.
+    void RaisePlot() {
+        const auto frame = x.FrameOf(plot);
+        const auto client = x.GeometryOf(plot);
+        x.Click(frame.x + frame.width - Device(100), (frame.y + client.y) / 2);
+    }
+
+    XSession x;
+    Window plot = 0;
+    Window panel = 0;
+    ::Display* m_display = nullptr;
+};
+
+TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
+    ASSERT_TRUE(x.Launch({}, GetParam().Environment)) << x.Output();
+    plot = *x.FindWindow("Linear Transform");
+    panel = *x.FindWindow("Control panel");
+    // Draw right after start-up, while the windows may still be framed and placed.
+    const auto p = x.GeometryOf(panel);
+    x.Click(p.x + Device(13 + 29), p.y + Device(7 + 13));
+
+    // The panel, shown last, covers part of the plot.
+    RaisePlot();
+    ExpectPicture("raised over the panel");
+
+    // Minimised and restored: unmapped and mapped again. The panel, which
+    // went with it, comes back over it.
+    XIconifyWindow(m_display, plot, DefaultScreen(m_display));
+    XFlush(m_display);
+    ASSERT_TRUE(x.WaitUntilGone("Linear Transform"));
+    XMapWindow(m_display, plot);
+    XFlush(m_display);
+    ASSERT_TRUE(x.FindWindow("Linear Transform"));
+    RaisePlot();
+    ExpectPicture("minimised and restored");
+
+    // Half off the screen and back, asked of the window manager.
+    const auto before = x.FrameOf(plot);
+    XMoveWindow(m_display, plot, x.Screen().width - before.width / 2, before.y);
+    XFlush(m_display);
+    ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x != before.x; }, Patience));
+    XMoveWindow(m_display, plot, before.x, before.y);
+    XFlush(m_display);
+    ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x == before.x; }, Patience));
+    RaisePlot();
+    ExpectPicture("moved half off the screen and back");
+}
+
+std::string Name(const testing::TestParamInfo<Screen>& info) {
+    return info.param.Name;
+}
+// The plot's frame moves left onto the screen, over part of the panel.
+INSTANTIATE_TEST_SUITE_P(, Exposure,
+                         testing::Values(Screen{"Small", {800, 600}, {}, 1},
+                                         Screen{
+                                             "Scaled", {1280, 1024}, {"QT_SCALE_FACTOR=1.5"}, 1.5}),
+                         Name);
+
+} // namespace
