@@ -138,9 +138,14 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     XIconifyWindow(m_display, plot, DefaultScreen(m_display));
     XFlush(m_display);
     ASSERT_TRUE(x.WaitUntilGone("Linear Transform"));
+    ASSERT_TRUE(x.WaitUntilGone("Control panel"));
     XMapWindow(m_display, plot);
     XFlush(m_display);
     ASSERT_TRUE(x.FindWindow("Linear Transform"));
+    // The panel comes back after the plot; raising the plot before it has
+    // would leave the panel on top.
+    ASSERT_TRUE(x.FindWindow("Control panel"));
+    x.Settle();
     RaisePlot();
     ExpectPicture("minimised and restored");
 
