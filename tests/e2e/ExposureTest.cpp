@@ -108,11 +108,10 @@ protected:
             << x.Describe();
     }
 
-    // A click on the plot's title bar, clear of its buttons, raises it.
-    void RaisePlot() {
-        const auto frame = x.FrameOf(plot);
-        const auto client = x.GeometryOf(plot);
-        x.Click(frame.x + frame.width - Device(100), (frame.y + client.y) / 2);
+    // Raises the plot over the panel; false when it stays below.
+    bool RaisePlot() {
+        x.Activate(plot);
+        return Poll([&] { return x.IsAbove(plot, panel); }, Patience);
     }
 
     XSession x;
@@ -130,23 +129,24 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     x.Click(p.x + Device(13 + 29), p.y + Device(7 + 13));
 
     // The panel, shown last, covers part of the plot.
-    RaisePlot();
+    ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("raised over the panel");
 
-    // Minimised and restored: unmapped and mapped again. The panel, which
-    // went with it, comes back over it.
+    // Minimised and restored: unmapped and mapped again.
     XIconifyWindow(m_display, plot, DefaultScreen(m_display));
     XFlush(m_display);
     ASSERT_TRUE(x.WaitUntilGone("Linear Transform"));
-    ASSERT_TRUE(x.WaitUntilGone("Control panel"));
+    // The panel is minimised with it, unless the window manager declines
+    // (openbox at times keeps a window it has just focused); either will do.
+    x.Settle();
     XMapWindow(m_display, plot);
     XFlush(m_display);
     ASSERT_TRUE(x.FindWindow("Linear Transform"));
-    // The panel comes back after the plot; raising the plot before it has
-    // would leave the panel on top.
+    // The panel comes back after the plot, if it went; the plot is raised
+    // over it once it is there.
     ASSERT_TRUE(x.FindWindow("Control panel"));
     x.Settle();
-    RaisePlot();
+    ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("minimised and restored");
 
     // Half off the screen and back, asked of the window manager.
@@ -157,7 +157,7 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     XMoveWindow(m_display, plot, before.x, before.y);
     XFlush(m_display);
     ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x == before.x; }, Patience));
-    RaisePlot();
+    ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("moved half off the screen and back");
 }
 

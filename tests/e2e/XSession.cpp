@@ -260,19 +260,22 @@ XSession::Geometry XSession::GeometryOf(Window window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-XSession::Geometry XSession::FrameOf(Window window) {
-    Window outermost = window;
+Window XSession::outermost(Window window) {
     for (;;) {
         Window root, parent, *children = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(m_x, outermost, &root, &parent, &children, &count))
-            break;
+        if (!XQueryTree(m_x, window, &root, &parent, &children, &count))
+            return window;
         if (children)
             XFree(children);
         if (parent == root)
-            break;
-        outermost = parent;
+            return window;
+        window = parent;
     }
+}
+
+XSession::Geometry XSession::FrameOf(Window window) {
+    const Window outermost = this->outermost(window);
     // The frame's outer edge includes its X border.
     XWindowAttributes attributes;
     XGetWindowAttributes(m_x, outermost, &attributes);
@@ -399,6 +402,32 @@ void XSession::xdotool(const std::vector<std::string>& arguments) {
     Program tool;
     tool.Start(command, {"DISPLAY=" + m_display});
     tool.WaitForExit(Patience);
+}
+
+void XSession::Activate(Window window) {
+    xdotool({"windowactivate", std::to_string(window)});
+    Settle();
+}
+
+bool XSession::IsAbove(Window upper, Window lower) {
+    const Window upperFrame = outermost(upper);
+    const Window lowerFrame = outermost(lower);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count))
+        return false;
+    // The root's children come bottom to top.
+    int upperAt = -1;
+    int lowerAt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == upperFrame)
+            upperAt = static_cast<int>(i);
+        if (children[i] == lowerFrame)
+            lowerAt = static_cast<int>(i);
+    }
+    if (children)
+        XFree(children);
+    return upperAt > lowerAt && lowerAt >= 0;
 }
 
 void XSession::Click(int screenX, int screenY) {

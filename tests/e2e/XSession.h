@@ -104,6 +104,11 @@ public:
     std::vector<Pixel> Capture(Window window);
 
     void Click(int screenX, int screenY);
+    // Asks the window manager to raise and focus a window, as a task bar does;
+    // unlike clicks on a title bar, repeated requests never make a double click.
+    void Activate(Window window);
+    // Whether one window's frame lies above another's.
+    bool IsAbove(Window upper, Window lower);
     // Replaces the text of the field at this point.
     void Retype(int screenX, int screenY, const std::string& text);
     // Replaces the text of the field at this point by pasting text through the clipboard.
@@ -124,6 +129,8 @@ public:
 private:
     void open();
     void startOpenbox();
+    // The window's frame, or the window itself when it has none.
+    Window outermost(Window window);
     void xdotool(const std::vector<std::string>& arguments);
     std::optional<Window> findClient(Window parent, const std::string& title);
     void describe(Window window, int depth, std::string& text);
