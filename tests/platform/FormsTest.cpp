@@ -16,6 +16,7 @@
 
 #include "ErrorBoxSpy.h"
 #include "Forms.h"
+#include "Patience.h"
 #include "PlainText.h"
 
 namespace {
@@ -371,7 +372,7 @@ TEST(FitFrame, AFrameThatDoesNotFitMovesTheLeastOntoTheArea) {
 
 // Waits for the window system to have moved the form's frame there.
 bool FrameReaches(const vcl::TForm& form, QPoint position) {
-    return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, 2000);
+    return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, PatienceMs);
 }
 
 TEST(Application, LeftAndTopPlaceTheFrameBeforeAndAfterTheWindowIsShown) {
@@ -419,7 +420,7 @@ TEST(Application, AFrameTheScreenCannotHoldMovesOntoItUnresized) {
             const QRect frame = form->frameGeometry();
             return frame.top() == area.top() && frame.right() == area.right();
         },
-        2000))
+        PatienceMs))
         << form->frameGeometry().x() << "," << form->frameGeometry().y();
     EXPECT_EQ(form->size(), client);
     delete form;
@@ -448,13 +449,13 @@ TEST(Application, AnExposedWindowPaintsItsControlsAgain) {
     auto* image = new vcl::TImage(form, "Image", {{0, 0, 100, 100}});
     PaintWatch watch(image);
     image->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form, PatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, PatienceMs));
     watch.Painted = QRegion();
 
     QExposeEvent exposure(QRegion(0, 0, 3, 3));
     QCoreApplication::sendEvent(form->windowHandle(), &exposure);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, PatienceMs));
     delete form;
 }
 
