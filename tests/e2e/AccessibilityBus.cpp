@@ -134,8 +134,8 @@ std::vector<AccessibilityBus::Object> AccessibilityBus::Tree(const std::string& 
     std::vector<Object> objects;
     for (const std::string& line : ask("tree " + application)) {
         const std::vector<std::string> f = Fields(line);
-        if (f.size() == 5)
-            objects.push_back({std::stoi(f[0]), f[1], f[2], f[3], f[4] == "focused"});
+        if (f.size() == 6)
+            objects.push_back({std::stoi(f[0]), f[1], f[2], f[3], f[4] == "focused", f[5]});
     }
     return objects;
 }

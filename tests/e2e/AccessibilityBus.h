@@ -28,6 +28,7 @@ public:
         std::string name;
         std::string description;
         bool focused;
+        std::string text; // what a field holds
     };
     // The accessible tree of the application of this name, depth first, as
     // the program answers now; empty while the program is not on the bus.

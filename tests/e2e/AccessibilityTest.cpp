@@ -39,7 +39,8 @@ std::string Describe(const Tree& tree) {
     std::ostringstream text;
     for (const Object& o : tree)
         text << std::string(2 * static_cast<std::size_t>(o.depth), ' ') << o.role << " \"" << o.name
-             << "\" \"" << o.description << "\"" << (o.focused ? " focused" : "") << "\n";
+             << "\" \"" << o.description << "\"" << (o.focused ? " focused" : "")
+             << (o.role == "text" ? " holding \"" + o.text + "\"" : "") << "\n";
     return text.str();
 }
 
@@ -79,6 +80,20 @@ protected:
                 return fits(tree);
             },
             Patience);
+    }
+
+    // Types into the field named so, at this point of the panel, and waits
+    // until the program has the text: with a screen reader listening, Qt
+    // lets it see each key first and delivers the key only on its answer,
+    // after clicks that came later.
+    void Retype(int px, int py, const std::string& name, const std::string& text) {
+        windows.RetypeField(px, py, text);
+        EXPECT_TRUE(Heard([&](const Tree& t) {
+            const std::size_t field = Find(t, "text", name);
+            return field < t.size() && t[field].text == text;
+        })) << name
+            << " does not hold " << text << "\n"
+            << Describe(tree);
     }
 
     // The plot's description as the screen reader last read it.
@@ -132,12 +147,12 @@ TEST_F(ScreenReader, HearsBothWindowsAndEveryFieldByName) {
 
 TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
     // A turn by 60 degrees and a shift.
-    windows.RetypeField(156 + 20, 117 + 10, "0.5");    // EditT11
-    windows.RetypeField(208 + 20, 117 + 10, "0.866");  // EditT12
-    windows.RetypeField(156 + 20, 143 + 10, "-0.866"); // EditT21
-    windows.RetypeField(208 + 20, 143 + 10, "0.5");    // EditT22
-    windows.RetypeField(156 + 20, 169 + 10, "10");     // EditT31
-    windows.RetypeField(208 + 20, 169 + 10, "-15");    // EditT32
+    Retype(156 + 20, 117 + 10, "M11", "0.5");
+    Retype(208 + 20, 117 + 10, "M12", "0.866");
+    Retype(156 + 20, 143 + 10, "M21", "-0.866");
+    Retype(208 + 20, 143 + 10, "M22", "0.5");
+    Retype(156 + 20, 169 + 10, "M31", "10");
+    Retype(208 + 20, 169 + 10, "M32", "-15");
     bus.DescriptionChanges();
     windows.PressDraw();
 
@@ -174,7 +189,7 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
 }
 
 TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
-    windows.RetypeField(98 + 20, 143 + 10, "1,5"); // EditB2
+    Retype(98 + 20, 143 + 10, "B y", "1,5");
     windows.PressDraw();
     ASSERT_TRUE(windows.x.FindWindow("linear-transform")) << "no error box";
     // The box is heard as an alert that quotes the text.

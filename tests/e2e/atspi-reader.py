@@ -8,8 +8,8 @@ first replies "ready ADDRESS" with the session's address, then answers one
 command a line, each reply ending with a line "end":
 
     tree NAME   the accessible tree of the application NAME, depth first, one
-                object a line: depth, role, name, description and "focused"
-                or "-", separated by tabs
+                object a line: depth, role, name, description, "focused"
+                or "-", and the text a field holds, separated by tabs
     events      the accessible-description changes announced since the last
                 "events": role, name and new description of each
 
@@ -51,14 +51,17 @@ def pump():
 def describe(accessible, depth, lines):
     try:
         states = accessible.get_state_set()
+        role = accessible.get_role_name()
+        text = accessible.get_text_iface() if role == "text" else None
         lines.append(
             "\t".join(
                 [
                     str(depth),
-                    accessible.get_role_name(),
+                    role,
                     escaped(accessible.get_name()),
                     escaped(accessible.get_description()),
                     "focused" if states.contains(Atspi.StateType.FOCUSED) else "-",
+                    escaped(text.get_text(0, text.get_character_count()) if text else ""),
                 ]
             )
         )
