@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -83,8 +84,15 @@ AccessibilityBus::~AccessibilityBus() {
 }
 
 EnvironmentChanges AccessibilityBus::ForProgram() const {
-    return {"DBUS_SESSION_BUS_ADDRESS=" + m_address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-            "AT_SPI_BUS_ADDRESS"};
+    EnvironmentChanges changes{"DBUS_SESSION_BUS_ADDRESS=" + m_address,
+                               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "AT_SPI_BUS_ADDRESS"};
+    // Qt's bridge keeps a copy of each key event until the registry has seen
+    // it, and one still kept when the program ends is never freed. The
+    // sanitizer's suppression of that leak names a frame below Qt's, which
+    // it finds only by unwinding without frame pointers.
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        changes.push_back(std::string("ASAN_OPTIONS=") + options + ":fast_unwind_on_malloc=0");
+    return changes;
 }
 
 bool AccessibilityBus::readLine(std::string& line) {
