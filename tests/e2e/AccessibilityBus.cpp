@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "Paths.h"
+
 namespace {
 
 // Texts come with tabs, line breaks and backslashes escaped.
@@ -55,7 +57,7 @@ AccessibilityBus::AccessibilityBus() {
     fcntl(replies[1], F_SETFD, 0);
     // Without a display the buses are found through the session alone, and
     // the accessibility bus's socket lies in a runtime directory of its own.
-    m_reader.Start({"dbus-run-session", "--", LT_SYSTEM_PYTHON, LT_ATSPI_READER,
+    m_reader.Start({"dbus-run-session", "--", SystemPython, AtspiReaderPath,
                     std::to_string(commands[0]), std::to_string(replies[1])},
                    {"DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS",
                     "XDG_RUNTIME_DIR=" + m_runtimeDir});

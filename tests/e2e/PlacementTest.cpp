@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Paths.h"
 #include "XSession.h"
 
 using namespace std::chrono_literals;
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_P(Placement, MovesTheFrameOnceShownAndWhileHidden) {
-    x.Start({LT_PROBE}, {});
+    x.Start({ProbePath}, {});
     const auto probe = x.FindWindow("Placement probe");
     ASSERT_TRUE(probe);
     ASSERT_TRUE(FrameReaches(*probe, 100, 100));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "Paths.h"
 #include "Weston.h"
 #include "XSession.h"
 
@@ -35,7 +36,7 @@ TEST(WaylandSession, RunsOnXWaylandWhenItCan) {
 bool ShowsBothWindowsNatively(EnvironmentChanges environment) {
     environment.push_back("WAYLAND_DEBUG=client");
     Program program;
-    program.Start({LT_BINARY}, environment);
+    program.Start({ProgramPath}, environment);
     const bool shown = Poll(
         [&] {
             const std::string trace = program.Output();
@@ -96,7 +97,7 @@ TEST(NoDisplay, OneLineNamesTheDisplayTriedAndTheStatusIsOne) {
         EnvironmentChanges environment = session;
         environment.insert(environment.end(), c.environment.begin(), c.environment.end());
         Program program;
-        program.Start({LT_BINARY}, environment);
+        program.Start({ProgramPath}, environment);
         EXPECT_EQ(program.WaitForExit(Patience), 1) << c.line;
         EXPECT_EQ(program.Output(), c.line);
     }

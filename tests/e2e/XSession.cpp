@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Paths.h"
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -143,7 +145,7 @@ void XSession::Start(const std::vector<std::string>& command,
 
 bool XSession::Launch(const std::vector<std::string>& arguments,
                       const EnvironmentChanges& environment) {
-    std::vector<std::string> command{LT_BINARY};
+    std::vector<std::string> command{ProgramPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     Start(command, environment);
     return FindWindow("Linear Transform") && FindWindow("Control panel");

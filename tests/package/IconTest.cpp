@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// packaging/linear-transform.svg, written by the build.
+extern const char* const IconPath;
+
 namespace {
 
 const std::string SvgNamespace = "http://www.w3.org/2000/svg";
@@ -25,7 +28,7 @@ struct ParsedIcon {
 
 ParsedIcon Parse() {
     ParsedIcon icon;
-    QFile file(QStringLiteral(LT_ICON));
+    QFile file(QString::fromUtf8(IconPath));
     if (!file.open(QIODevice::ReadOnly)) {
         icon.error = file.errorString();
         return icon;
