@@ -136,8 +136,8 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     XIconifyWindow(m_display, plot, DefaultScreen(m_display));
     XFlush(m_display);
     ASSERT_TRUE(x.WaitUntilGone("Linear Transform"));
-    // The panel is minimised with it, unless the window manager declines
-    // (openbox at times keeps a window it has just focused); either will do.
+    // openbox usually minimises the panel with it, but at times keeps it on
+    // the screen; either will do.
     x.Settle();
     XMapWindow(m_display, plot);
     XFlush(m_display);
