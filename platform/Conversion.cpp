@@ -148,24 +148,34 @@ Reading Read(std::string_view text) {
     return r;
 }
 
-} // namespace
-
-void Val(std::string_view text, Extended& value, int& code) {
-    const Reading r = Read(text);
+// The digits of both runs as one whole number, without sign, point or exponent.
+Extended Digits(const Reading& r) {
     Extended number;
     for (const std::string_view run : {r.whole, r.fraction}) {
         for (const char digit : run)
             number = number * 10 + (digit - '0');
     }
+    return number;
+}
+
+// The number a well-formed reading stands for.
+Extended Number(const Reading& r) {
+    const std::int64_t fractionDigits =
+        std::min(static_cast<std::int64_t>(r.fraction.size()), CounterCap);
+    const Extended number = Scale(Digits(r), r.exponent - fractionDigits);
+    return r.negative ? -number : number;
+}
+
+} // namespace
+
+void Val(std::string_view text, Extended& value, int& code) {
+    const Reading r = Read(text);
     if (r.fault != std::string_view::npos) {
-        value = number;
+        value = Digits(r);
         code = Position(r.fault);
         return;
     }
-    const std::int64_t fractionDigits =
-        std::min(static_cast<std::int64_t>(r.fraction.size()), CounterCap);
-    number = Scale(number, r.exponent - fractionDigits);
-    value = r.negative ? -number : number;
+    value = Number(r);
     code = 0;
 }
 
@@ -181,13 +191,10 @@ bool TryStrToFloat(std::string_view text, Extended& value) {
         value = Extended();
         return true;
     }
-    const std::string_view trimmed = text.substr(first, last - first);
-    if (Read(trimmed).fault != std::string_view::npos)
+    const Reading r = Read(text.substr(first, last - first));
+    if (r.fault != std::string_view::npos)
         return false;
-    Extended result;
-    int code = 0;
-    Val(trimmed, result, code);
-    value = result;
+    value = Number(r);
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -46,13 +43,7 @@ void PrintTo(const Screen& s, std::ostream* out) {
 
 class Exposure : public testing::TestWithParam<Screen> {
 protected:
-    Exposure() : x(XSession::WindowManager::Openbox, GetParam().Size) {
-        m_display = XOpenDisplay(x.DisplayName().c_str());
-    }
-    ~Exposure() override {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
+    Exposure() : x(XSession::WindowManager::Openbox, GetParam().Size) {}
 
     int Device(double logical) const {
         return static_cast<int>(std::floor(logical * GetParam().Ratio + 0.5));
@@ -117,7 +108,6 @@ protected:
     XSession x;
     Window plot = 0;
     Window panel = 0;
-    ::Display* m_display = nullptr;
 };
 
 TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
@@ -133,14 +123,12 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     ExpectPicture("raised over the panel");
 
     // Minimised and restored: unmapped and mapped again.
-    XIconifyWindow(m_display, plot, DefaultScreen(m_display));
-    XFlush(m_display);
+    x.Iconify(plot);
     ASSERT_TRUE(x.WaitUntilGone("Linear Transform"));
     // openbox usually minimises the panel with it, but at times keeps it on
     // the screen; either will do.
     x.Settle();
-    XMapWindow(m_display, plot);
-    XFlush(m_display);
+    x.Map(plot);
     ASSERT_TRUE(x.FindWindow("Linear Transform"));
     // The panel comes back after the plot, if it went; the plot is raised
     // over it once it is there.
@@ -151,11 +139,9 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
 
     // Half off the screen and back, asked of the window manager.
     const auto before = x.FrameOf(plot);
-    XMoveWindow(m_display, plot, x.Screen().width - before.width / 2, before.y);
-    XFlush(m_display);
+    x.Move(plot, x.Screen().width - before.width / 2, before.y);
     ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x != before.x; }, Patience));
-    XMoveWindow(m_display, plot, before.x, before.y);
-    XFlush(m_display);
+    x.Move(plot, before.x, before.y);
     ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x == before.x; }, Patience));
     ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("moved half off the screen and back");

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "Patience.h"
+
 // Environment changes for a started process: "NAME=value" sets a variable,
 // a bare "NAME" removes it.
 using EnvironmentChanges = std::vector<std::string>;
@@ -15,11 +17,6 @@ using EnvironmentChanges = std::vector<std::string>;
 // open. Its standard output and error go to errorFile when one is given.
 pid_t Spawn(const std::vector<std::string>& command, const EnvironmentChanges& environment,
             const std::string& errorFile = {});
-
-// How long a test waits for a state it needs before it gives up: long enough
-// for the sanitizer build on a machine whose cores are all busy. A passing
-// test never waits this out; only a failing one does.
-constexpr std::chrono::milliseconds Patience = std::chrono::seconds(60);
 
 // Checks done() every few milliseconds until it holds or limit has passed.
 template <class Predicate> bool Poll(Predicate done, std::chrono::milliseconds limit) {

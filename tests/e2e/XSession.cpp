@@ -288,19 +288,9 @@ XSession::Geometry XSession::FrameOf(Window window) {
 }
 
 std::optional<std::vector<long>> XSession::FrameExtents(Window window) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_x, window, XInternAtom(m_x, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                       XA_CARDINAL, &type, &format, &count, &after, &data);
-    std::optional<std::vector<long>> extents;
-    if (data && count == 4) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        extents = std::vector<long>(values, values + 4);
-    }
-    if (data)
-        XFree(data);
+    std::vector<long> extents = Items(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
+        return std::nullopt;
     return extents;
 }
 
@@ -404,6 +394,21 @@ void XSession::xdotool(const std::vector<std::string>& arguments) {
     Program tool;
     tool.Start(command, {"DISPLAY=" + m_display});
     tool.WaitForExit(Patience);
+}
+
+void XSession::Iconify(Window window) {
+    XIconifyWindow(m_x, window, DefaultScreen(m_x));
+    XFlush(m_x);
+}
+
+void XSession::Map(Window window) {
+    XMapWindow(m_x, window);
+    XFlush(m_x);
+}
+
+void XSession::Move(Window window, int screenX, int screenY) {
+    XMoveWindow(m_x, window, screenX, screenY);
+    XFlush(m_x);
 }
 
 void XSession::Activate(Window window) {

@@ -104,6 +104,12 @@ public:
     std::vector<Pixel> Capture(Window window);
 
     void Click(int screenX, int screenY);
+    // Asks the window manager to minimise a window.
+    void Iconify(Window window);
+    // Maps a window, which restores a minimised one, as a task bar does.
+    void Map(Window window);
+    // Asks for a window at this place on the screen, as the program itself would.
+    void Move(Window window, int screenX, int screenY);
     // Asks the window manager to raise and focus a window, as a task bar does;
     // unlike clicks on a title bar, repeated requests never make a double click.
     void Activate(Window window);

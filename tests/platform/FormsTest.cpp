@@ -23,6 +23,9 @@ namespace {
 
 using vcl::TApplication;
 
+// Patience as QTest takes it.
+constexpr int WaitMs = static_cast<int>(Patience.count());
+
 TEST(ErrorBox, APeriodIsAddedWhenTheLastCharacterSortsAfterIt) {
     const struct {
         const char* message;
@@ -372,7 +375,7 @@ TEST(FitFrame, AFrameThatDoesNotFitMovesTheLeastOntoTheArea) {
 
 // Waits for the window system to have moved the form's frame there.
 bool FrameReaches(const vcl::TForm& form, QPoint position) {
-    return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, PatienceMs);
+    return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, WaitMs);
 }
 
 TEST(Application, LeftAndTopPlaceTheFrameBeforeAndAfterTheWindowIsShown) {
@@ -420,7 +423,7 @@ TEST(Application, AFrameTheScreenCannotHoldMovesOntoItUnresized) {
             const QRect frame = form->frameGeometry();
             return frame.top() == area.top() && frame.right() == area.right();
         },
-        PatienceMs))
+        WaitMs))
         << form->frameGeometry().x() << "," << form->frameGeometry().y();
     EXPECT_EQ(form->size(), client);
     delete form;
@@ -449,13 +452,13 @@ TEST(Application, AnExposedWindowPaintsItsControlsAgain) {
     auto* image = new vcl::TImage(form, "Image", {{0, 0, 100, 100}});
     PaintWatch watch(image);
     image->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form, PatienceMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, PatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, WaitMs));
     watch.Painted = QRegion();
 
     QExposeEvent exposure(QRegion(0, 0, 3, 3));
     QCoreApplication::sendEvent(form->windowHandle(), &exposure);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, PatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Painted.contains(image->rect()); }, WaitMs));
     delete form;
 }
 

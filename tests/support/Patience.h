@@ -1,6 +1,8 @@
 #pragma once
 
-// How long a test waits for the window system to do what it was asked: long
-// enough for the sanitizer build on a machine whose cores are all busy. A
-// passing test never waits this out.
-constexpr int PatienceMs = 60'000;
+#include <chrono>
+
+// How long a test waits for a state it needs before it gives up: long enough
+// for the sanitizer build on a machine whose cores are all busy. A passing
+// test never waits this out; only a failing one does.
+constexpr std::chrono::milliseconds Patience = std::chrono::seconds(60);
