@@ -53,6 +53,12 @@ bool LaidOut(char32_t c) {
            (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+bool IsMark(uint c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
 void CheckShown(const vcl::BoxMessage& message, const vcl::BoxText& shown) {
     if (shown.Format != Qt::PlainText)
         Fail("the box would read its text as markup");
@@ -61,12 +67,16 @@ void CheckShown(const vcl::BoxMessage& message, const vcl::BoxText& shown) {
     if (message.Quoted)
         marks << vcl::FirstStrongIsolate << vcl::PopDirectionalIsolate;
     QList<uint> found;
+    uint before = 0;
     for (const uint c : shown.Text.toUcs4()) {
         if (c == vcl::LeftToRightMark || c == vcl::FirstStrongIsolate ||
             c == vcl::PopDirectionalIsolate)
             found << c;
         else if (LaidOut(c))
             Fail("the box would lay out a character instead of showing it");
+        else if (IsMark(c) && !(QChar::isLetter(before) || IsMark(before)))
+            Fail("a combining mark would sit on a quote or vanish");
+        before = c;
     }
     if (found != marks || !shown.Text.startsWith(QChar(vcl::LeftToRightMark)))
         Fail("the box does not set the sentence left to right with the quote apart");
