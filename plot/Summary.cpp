@@ -1,5 +1,7 @@
 #include "Summary.h"
 
+#include "Conversion.h"
+
 #include <mpfr.h>
 
 #include <algorithm>
@@ -348,6 +350,75 @@ Determinant LinearDeterminant(double m11, double m12, double m21, double m22) {
     mpfr_sub(a.get(), a.get(), c.get(), MPFR_RNDN);
     mpfr_abs(b.get(), a.get(), MPFR_RNDN);
     return {Sign(a.get()), NumberOf(b.get(), std::nullopt)};
+}
+
+std::string ExactNumber(double value) {
+    std::string text = vcl::ShortestDecimal(value);
+    std::string sign;
+    if (text[0] == '-') {
+        sign = "minus ";
+        text.erase(0, 1);
+    }
+    if (text == "0")
+        return "0";
+    const auto e = text.find('e');
+    if (e == std::string::npos)
+        return sign + text;
+    return sign + text.substr(0, e) + " times " +
+           PowerOfTen(static_cast<std::int32_t>(std::stol(text.substr(e + 1))));
+}
+
+namespace {
+
+std::string ExactPoint(Point p) {
+    return "x " + ExactNumber(p.X) + ", y " + ExactNumber(p.Y);
+}
+
+std::string AxisDetail(const Facts& f, bool across) {
+    const Facts::Axis& axis = across ? f.X : f.Y;
+    const View& v = *f.Range;
+    std::string text =
+        across ? "Along y 0, from x " + ExactNumber(v.XMin) + " to " + ExactNumber(v.XMax)
+               : "Along x 0, from y " + ExactNumber(v.YMin) + " to " + ExactNumber(v.YMax);
+    text += AxisShown(v, across) ? ", in view" : ", off the surface";
+    if (axis.Exponent)
+        text += ", ticks at whole multiples of " + PowerOfTen(*axis.Exponent) +
+                ", labelled with the multiple, factor label " + PowerOfTen(*axis.Exponent);
+    else
+        text += ", drawing stopped before its ticks";
+    return text + ".";
+}
+
+} // namespace
+
+std::vector<Part> Parts(const Facts& f) {
+    std::vector<Part> parts;
+    if (!f.Range)
+        return parts;
+    const View& v = *f.Range;
+    const char* const names[] = {"A", "B", "C"};
+    if (f.X.Line)
+        parts.push_back({Part::Kind::XAxis, 0, "x axis", AxisDetail(f, true)});
+    if (f.Y.Line)
+        parts.push_back({Part::Kind::YAxis, 0, "y axis", AxisDetail(f, false)});
+    if (f.Triangle) {
+        parts.push_back(
+            {Part::Kind::Triangle, 0, "triangle", "Triangle " + Visibility(v, *f.Triangle) + "."});
+        for (int i = 0; i < 3; ++i) {
+            const Point p = (*f.Triangle)[i];
+            parts.push_back({Part::Kind::Corner, i, std::string("corner ") + names[i],
+                             ExactPoint(p) + (Shows(v, p) ? ", in view." : ", outside the view.")});
+        }
+    }
+    if (f.Image) {
+        parts.push_back({Part::Kind::Image, 0, "image", ImageWords(f)});
+        for (int i = 0; i < 3; ++i) {
+            const Point p = (*f.Image)[i];
+            parts.push_back({Part::Kind::ImageCorner, i, std::string("image of corner ") + names[i],
+                             ExactPoint(p) + (Shows(v, p) ? ", in view." : ", outside the view.")});
+        }
+    }
+    return parts;
 }
 
 std::string Summary(const Facts& f) {

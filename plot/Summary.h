@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The picture in words for the ear: a short summary that a screen reader
 // speaks after each drawing, and the wording of numbers it shares with the
@@ -81,6 +82,25 @@ struct Facts {
     std::optional<std::array<double, 4>> Linear; // m11, m12, m21, m22 of the transform
     std::optional<std::string> Error;            // the message of the error that ended it
 };
+
+// A value exactly: the shortest decimal that reads back as the same double,
+// its digits as they stand and a power of ten in words: "minus
+// 28.299999999999997", "1 times 10 to the power minus 300".
+std::string ExactNumber(double value);
+
+// One part of the picture as a listener steps through them: what it is, and
+// all about it with exact values.
+struct Part {
+    enum class Kind { XAxis, YAxis, Triangle, Corner, Image, ImageCorner };
+    Kind What;
+    int Corner = 0;     // 0, 1, 2 for A, B, C
+    std::string Name;   // "x axis", "corner A", "image of corner A"
+    std::string Detail; // everything about it, exact
+};
+
+// The parts that the drawing got to, in this order: x axis, y axis,
+// triangle, its corners A, B, C, image, the image's corners.
+std::vector<Part> Parts(const Facts& facts);
 
 // At most SummaryWordLimit words: the range, which axes the surface shows
 // and their factor, whether the triangle and its image are in view and which

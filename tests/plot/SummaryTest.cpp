@@ -220,6 +220,39 @@ TEST(Summary, SaysWhatIsSeenInFewWordsAVoiceReadsRight) {
         EXPECT_EQ(words::Summary(c.facts), c.spoken) << c.name;
 }
 
+TEST(ExactNumber, KeepsEveryDigitAndSaysThePowerInWords) {
+    EXPECT_EQ(words::ExactNumber(-28.299999999999997), "minus 28.299999999999997");
+    EXPECT_EQ(words::ExactNumber(1e-300), "1 times 10 to the power minus 300");
+    EXPECT_EQ(words::ExactNumber(1.5e21), "1.5 times 10 to the power 21");
+    EXPECT_EQ(words::ExactNumber(-1e-7), "minus 1 times 10 to the power minus 7");
+    EXPECT_EQ(words::ExactNumber(-0.0), "0");
+    EXPECT_EQ(words::ExactNumber(4.94e-324), "5 times 10 to the power minus 324");
+}
+
+TEST(Parts, AreTheDrawnPartsInOrderWithExactValues) {
+    const std::vector<SummaryCase> cases = Cases();
+    const std::vector<words::Part> parts = words::Parts(cases[1].facts);
+    std::vector<std::string> names;
+    for (const words::Part& p : parts)
+        names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"x axis", "y axis", "triangle", "corner A",
+                                               "corner B", "corner C", "image", "image of corner A",
+                                               "image of corner B", "image of corner C"}));
+    EXPECT_EQ(parts[0].Detail, "Along y 0, from x minus 60 to 60, in view, ticks at whole "
+                               "multiples of 10 to the power 1, labelled with the multiple, factor "
+                               "label 10 to the power 1.");
+    EXPECT_EQ(parts[3].Detail, "x minus 20, y minus 10, in view.");
+    EXPECT_EQ(parts[8].Detail, "x minus 28.299999999999997, y 18.659999999999997, in view.");
+    EXPECT_EQ(parts[6].Detail, "Image in view, not mirrored, area 0.999956 times the triangle's.");
+
+    // After an error, what the drawing got to.
+    EXPECT_TRUE(words::Parts(cases[7].facts).empty());
+    const std::vector<words::Part> reversed = words::Parts(cases[9].facts);
+    ASSERT_EQ(reversed.size(), 1u);
+    EXPECT_EQ(reversed[0].Detail,
+              "Along y 0, from x 60 to minus 60, in view, drawing stopped before its ticks.");
+}
+
 TEST(Summary, NeverTakesMoreThan45Words) {
     std::vector<SummaryCase> cases = Cases();
     // The longest numbers everywhere: negative, six digits, powers of ten.
