@@ -1,7 +1,11 @@
 #include "ControlPanel.h"
 
+#include "Application.h"
+#include "Controls.h"
 #include "Conversion.h"
+#include "Errors.h"
 #include "Extended.h"
+#include "Fonts.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
 
@@ -9,8 +13,8 @@ TControl_Panel* Control_Panel = nullptr;
 
 namespace {
 
-constexpr int LabelFontPixels = 15;
-constexpr int NoticeFontPixels = 9;
+using vcl::LabelFontPixels;
+using vcl::NoticeFontPixels;
 
 // A field's number, rounded to a double. Text that is not a number stops the
 // command at this field, which gets the focus with its text selected so that
