@@ -30,6 +30,8 @@ std::string TriangleWords(const std::string& what, const std::string& prime,
 }
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// clang 14 deduces no aggregate's arguments by itself.
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
