@@ -14,6 +14,7 @@
 
 #include "Application.h"
 #include "ControlPanel.h"
+#include "Controls.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
 
