@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 
+#include "Application.h"
 #include "ControlPanel.h"
-#include "Forms.h"
 
 int main(int argc, char** argv) {
     vcl::TApplication application(argc, argv);

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "AxisTicks.h"
+#include "Canvas.h"
+#include "Colors.h"
 #include "ControlPanel.h"
+#include "Controls.h"
 #include "Conversion.h"
-#include "Forms.h"
 #include "Graph2d_2005.h"
+#include "PlainText.h"
 
 namespace {
 

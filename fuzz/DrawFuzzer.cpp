@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Application.h"
 #include "ControlPanel.h"
-#include "Forms.h"
+#include "Controls.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
 

@@ -1,7 +1,14 @@
 #include "ControlPanel.h"
 
+#include <array>
+#include <span>
+
+#include "Application.h"
+#include "Controls.h"
 #include "Conversion.h"
+#include "Errors.h"
 #include "Extended.h"
+#include "Fonts.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
 
@@ -9,13 +16,88 @@ TControl_Panel* Control_Panel = nullptr;
 
 namespace {
 
-constexpr int LabelFontPixels = 15;
-constexpr int NoticeFontPixels = 9;
+using vcl::TDesign;
+using vcl::TEdit;
+using vcl::TStaticText;
+using P = TControl_Panel;
+
+// Which numbers of the Draw command a field holds.
+enum class Holds { Vertex, Range, Matrix };
+using enum Holds;
+
+// A designed field: where it sits and its place in the tab order, its start
+// value, and what it holds: to the command, to the ear (its accessible name,
+// also its tooltip) and on request (its accessible description). The row
+// labels and headings each belong to several fields, so every field says
+// itself which value it holds.
+struct FieldDesign {
+    TEdit* TControl_Panel::*Field;
+    const char* Name;
+    TDesign Design;
+    const char* Text;
+    Holds Group;
+    const char* Spoken;
+    const char* Description;
+};
+
+// In the order of the design, which within each group is the order the Draw
+// command reads them in.
+// clang-format off
+constexpr FieldDesign Fields[] = {
+    {&P::EditX1,  "EditX1",  {{208, 33, 40, 21}, 12},  "-60", Range,  "x from", "left end of the x range"},
+    {&P::EditX2,  "EditX2",  {{260, 33, 40, 21}, 14},  "60",  Range,  "x to",   "right end of the x range"},
+    {&P::EditY1,  "EditY1",  {{208, 59, 40, 21}, 15},  "-60", Range,  "y from", "bottom end of the y range"},
+    {&P::EditY2,  "EditY2",  {{260, 59, 40, 21}, 16},  "60",  Range,  "y to",   "top end of the y range"},
+    {&P::EditA1,  "EditA1",  {{46, 117, 39, 21}, 1},   "-20", Vertex, "A x",    "x of vertex A"},
+    {&P::EditA2,  "EditA2",  {{98, 117, 39, 21}, 2},   "-10", Vertex, "A y",    "y of vertex A"},
+    {&P::EditB1,  "EditB1",  {{46, 143, 39, 21}, 3},   "10",  Vertex, "B x",    "x of vertex B"},
+    {&P::EditB2,  "EditB2",  {{98, 143, 39, 21}, 4},   "50",  Vertex, "B y",    "y of vertex B"},
+    {&P::EditC1,  "EditC1",  {{46, 169, 39, 21}, 11},  "30",  Vertex, "C x",    "x of vertex C"},
+    {&P::EditC2,  "EditC2",  {{98, 169, 39, 21}, 5},   "25",  Vertex, "C y",    "y of vertex C"},
+    {&P::EditT11, "EditT11", {{156, 117, 40, 21}, 20}, "1",   Matrix, "M11",    "matrix row 1, column 1"},
+    {&P::EditT12, "EditT12", {{208, 117, 40, 21}, 21}, "0",   Matrix, "M12",    "matrix row 1, column 2"},
+    {&P::EditT13, "EditT13", {{260, 117, 40, 21}, 22}, "0",   Matrix, "M13",    "matrix row 1, column 3"},
+    {&P::EditT21, "EditT21", {{156, 143, 40, 21}, 23}, "0",   Matrix, "M21",    "matrix row 2, column 1"},
+    {&P::EditT22, "EditT22", {{208, 143, 40, 21}, 24}, "1",   Matrix, "M22",    "matrix row 2, column 2"},
+    {&P::EditT23, "EditT23", {{260, 143, 40, 21}, 25}, "0",   Matrix, "M23",    "matrix row 2, column 3"},
+    {&P::EditT31, "EditT31", {{156, 169, 40, 21}, 26}, "0",   Matrix, "M31",    "matrix row 3, column 1"},
+    {&P::EditT32, "EditT32", {{208, 169, 40, 21}, 27}, "0",   Matrix, "M32",    "matrix row 3, column 2"},
+    {&P::EditT33, "EditT33", {{260, 169, 40, 21}, 28}, "1",   Matrix, "M33",    "matrix row 3, column 3"},
+};
+// clang-format on
+
+// A designed static text, made just before the field it stands in front of
+// (none: after every field), so that a screen reader walking the window meets
+// each label before the fields it belongs to.
+struct LabelDesign {
+    TStaticText* TControl_Panel::*Label;
+    const char* Name;
+    TDesign Design;
+    const char* Caption;
+    int FontPixels;
+    TEdit* TControl_Panel::*Before;
+};
+
+// clang-format off
+constexpr LabelDesign Labels[] = {
+    {&P::StaticText5,  "StaticText5",  {{195, 7, 39, 20}, 10},  "Scale",         vcl::LabelFontPixels,  &P::EditX1},
+    {&P::StaticText2,  "StaticText2",  {{189, 33, 10, 20}, 17}, "x",             vcl::LabelFontPixels,  &P::EditX1},
+    {&P::StaticText7,  "StaticText7",  {{189, 59, 11, 20}, 18}, "y",             vcl::LabelFontPixels,  &P::EditY1},
+    {&P::StaticText4,  "StaticText4",  {{52, 91, 54, 20}, 9},   "Triangle",      vcl::LabelFontPixels,  &P::EditA1},
+    {&P::StaticText1,  "StaticText1",  {{20, 117, 20, 20}, 7},  "A=",            vcl::LabelFontPixels,  &P::EditA1},
+    {&P::StaticText6,  "StaticText6",  {{20, 143, 20, 20}, 13}, "B=",            vcl::LabelFontPixels,  &P::EditB1},
+    {&P::StaticText3,  "StaticText3",  {{20, 169, 20, 20}, 8},  "C=",            vcl::LabelFontPixels,  &P::EditC1},
+    {&P::StaticText8,  "StaticText8",  {{182, 91, 65, 20}, 19}, "Transform",     vcl::LabelFontPixels,  &P::EditT11},
+    // How a vertex becomes a corner of the transformed triangle.
+    {&P::StaticText9,  "StaticText9",  {{20, 40, 11, 15}, 29},  "Q",             vcl::NoticeFontPixels, nullptr},
+    {&P::StaticText10, "StaticText10", {{33, 40, 74, 15}, 30},  "= (x, y, 1)·M", vcl::NoticeFontPixels, nullptr},
+};
+// clang-format on
 
 // A field's number, rounded to a double. Text that is not a number stops the
 // command at this field, which gets the focus with its text selected so that
 // the user sees which one it was.
-double FieldValue(vcl::TEdit* field) {
+double FieldValue(TEdit* field) {
     const QString text = field->Text();
     vcl::Extended value;
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
@@ -26,56 +108,36 @@ double FieldValue(vcl::TEdit* field) {
     return vcl::StoreDouble(value);
 }
 
+// Reads the fields of a group, in the table's order, each into where the
+// command keeps it as soon as it is read; the first text that is not a
+// number stops it there.
+void ReadFields(TControl_Panel& panel, Holds group, std::span<double* const> into) {
+    auto next = into.begin();
+    for (const FieldDesign& f : Fields) {
+        if (f.Group == group)
+            **next++ = FieldValue(panel.*f.Field);
+    }
+}
+
 } // namespace
 
 TControl_Panel::TControl_Panel() : vcl::TForm("Control_Panel", QStringLiteral("Control panel")) {
-    using vcl::TButton;
-    using vcl::TEdit;
-    using vcl::TStaticText;
     SetDesignBounds(78, 105, 315, 225);
 
-    Start_Button = new TButton(this, "Start_Button", {{13, 7, 59, 26}, 0}, "Draw");
-    Button1 = new TButton(this, "Button1", {{78, 7, 59, 26}, 6}, "Exit");
-    StaticText5 =
-        new TStaticText(this, "StaticText5", {{195, 7, 39, 20}, 10}, "Scale", LabelFontPixels);
-    StaticText2 =
-        new TStaticText(this, "StaticText2", {{189, 33, 10, 20}, 17}, "x", LabelFontPixels);
-    EditX1 = new TEdit(this, "EditX1", {{208, 33, 40, 21}, 12}, "-60");
-    EditX2 = new TEdit(this, "EditX2", {{260, 33, 40, 21}, 14}, "60");
-    StaticText7 =
-        new TStaticText(this, "StaticText7", {{189, 59, 11, 20}, 18}, "y", LabelFontPixels);
-    EditY1 = new TEdit(this, "EditY1", {{208, 59, 40, 21}, 15}, "-60");
-    EditY2 = new TEdit(this, "EditY2", {{260, 59, 40, 21}, 16}, "60");
-    StaticText4 =
-        new TStaticText(this, "StaticText4", {{52, 91, 54, 20}, 9}, "Triangle", LabelFontPixels);
-    StaticText1 =
-        new TStaticText(this, "StaticText1", {{20, 117, 20, 20}, 7}, "A=", LabelFontPixels);
-    EditA1 = new TEdit(this, "EditA1", {{46, 117, 39, 21}, 1}, "-20");
-    EditA2 = new TEdit(this, "EditA2", {{98, 117, 39, 21}, 2}, "-10");
-    StaticText6 =
-        new TStaticText(this, "StaticText6", {{20, 143, 20, 20}, 13}, "B=", LabelFontPixels);
-    EditB1 = new TEdit(this, "EditB1", {{46, 143, 39, 21}, 3}, "10");
-    EditB2 = new TEdit(this, "EditB2", {{98, 143, 39, 21}, 4}, "50");
-    StaticText3 =
-        new TStaticText(this, "StaticText3", {{20, 169, 20, 20}, 8}, "C=", LabelFontPixels);
-    EditC1 = new TEdit(this, "EditC1", {{46, 169, 39, 21}, 11}, "30");
-    EditC2 = new TEdit(this, "EditC2", {{98, 169, 39, 21}, 5}, "25");
-    StaticText8 =
-        new TStaticText(this, "StaticText8", {{182, 91, 65, 20}, 19}, "Transform", LabelFontPixels);
-    EditT11 = new TEdit(this, "EditT11", {{156, 117, 40, 21}, 20}, "1");
-    EditT12 = new TEdit(this, "EditT12", {{208, 117, 40, 21}, 21}, "0");
-    EditT13 = new TEdit(this, "EditT13", {{260, 117, 40, 21}, 22}, "0");
-    EditT21 = new TEdit(this, "EditT21", {{156, 143, 40, 21}, 23}, "0");
-    EditT22 = new TEdit(this, "EditT22", {{208, 143, 40, 21}, 24}, "1");
-    EditT23 = new TEdit(this, "EditT23", {{260, 143, 40, 21}, 25}, "0");
-    EditT31 = new TEdit(this, "EditT31", {{156, 169, 40, 21}, 26}, "0");
-    EditT32 = new TEdit(this, "EditT32", {{208, 169, 40, 21}, 27}, "0");
-    EditT33 = new TEdit(this, "EditT33", {{260, 169, 40, 21}, 28}, "1");
-    // How a vertex becomes a corner of the transformed triangle.
-    StaticText9 =
-        new TStaticText(this, "StaticText9", {{20, 40, 11, 15}, 29}, "Q", NoticeFontPixels);
-    StaticText10 = new TStaticText(this, "StaticText10", {{33, 40, 74, 15}, 30},
-                                   QString::fromUtf8("= (x, y, 1)·M"), NoticeFontPixels);
+    Start_Button = new vcl::TButton(this, "Start_Button", {{13, 7, 59, 26}, 0}, "Draw");
+    Button1 = new vcl::TButton(this, "Button1", {{78, 7, 59, 26}, 6}, "Exit");
+    const auto makeLabels = [this](TEdit* TControl_Panel::*before) {
+        for (const LabelDesign& l : Labels) {
+            if (l.Before == before)
+                this->*l.Label = new TStaticText(this, l.Name, l.Design,
+                                                 QString::fromUtf8(l.Caption), l.FontPixels);
+        }
+    };
+    for (const FieldDesign& f : Fields) {
+        makeLabels(f.Field);
+        this->*f.Field = new TEdit(this, f.Name, f.Design, QString::fromLatin1(f.Text));
+    }
+    makeLabels(nullptr);
     ApplyTabOrder();
     nameControls();
 
@@ -85,37 +147,11 @@ TControl_Panel::TControl_Panel() : vcl::TForm("Control_Panel", QStringLiteral("C
 }
 
 void TControl_Panel::nameControls() {
-    // The row labels and headings each belong to several fields, so every
-    // field says itself which value it holds, to the ear and on hover.
-    const struct {
-        vcl::TEdit* field;
-        const char* name;
-        const char* role;
-    } fields[] = {
-        {EditX1, "x from", "left end of the x range"},
-        {EditX2, "x to", "right end of the x range"},
-        {EditY1, "y from", "bottom end of the y range"},
-        {EditY2, "y to", "top end of the y range"},
-        {EditA1, "A x", "x of vertex A"},
-        {EditA2, "A y", "y of vertex A"},
-        {EditB1, "B x", "x of vertex B"},
-        {EditB2, "B y", "y of vertex B"},
-        {EditC1, "C x", "x of vertex C"},
-        {EditC2, "C y", "y of vertex C"},
-        {EditT11, "M11", "matrix row 1, column 1"},
-        {EditT12, "M12", "matrix row 1, column 2"},
-        {EditT13, "M13", "matrix row 1, column 3"},
-        {EditT21, "M21", "matrix row 2, column 1"},
-        {EditT22, "M22", "matrix row 2, column 2"},
-        {EditT23, "M23", "matrix row 2, column 3"},
-        {EditT31, "M31", "matrix row 3, column 1"},
-        {EditT32, "M32", "matrix row 3, column 2"},
-        {EditT33, "M33", "matrix row 3, column 3"},
-    };
-    for (const auto& f : fields) {
-        f.field->setAccessibleName(QString::fromLatin1(f.name));
-        f.field->setToolTip(QString::fromLatin1(f.name));
-        f.field->setAccessibleDescription(QString::fromLatin1(f.role));
+    for (const FieldDesign& f : Fields) {
+        TEdit* field = this->*f.Field;
+        field->setAccessibleName(QString::fromLatin1(f.Spoken));
+        field->setToolTip(QString::fromLatin1(f.Spoken));
+        field->setAccessibleDescription(QString::fromLatin1(f.Description));
     }
     // The captions name the buttons; what they do is said on request.
     const struct {
@@ -151,28 +187,18 @@ void TControl_Panel::Exit(vcl::TObject*) {
 void TControl_Panel::Triangle(vcl::TObject*) {
     Draw2D->ClearPlot(255, 255, 255);
 
-    Draw2D->A.X = FieldValue(EditA1);
-    Draw2D->A.Y = FieldValue(EditA2);
-    Draw2D->B.X = FieldValue(EditB1);
-    Draw2D->B.Y = FieldValue(EditB2);
-    Draw2D->C.X = FieldValue(EditC1);
-    Draw2D->C.Y = FieldValue(EditC2);
+    ReadFields(*this, Holds::Vertex,
+               std::array{&Draw2D->A.X, &Draw2D->A.Y, &Draw2D->B.X, &Draw2D->B.Y, &Draw2D->C.X,
+                          &Draw2D->C.Y});
     Draw2D->A.W = 1;
     Draw2D->B.W = 1;
     Draw2D->C.W = 1;
-
-    Draw2D->XMin = FieldValue(EditX1);
-    Draw2D->XMax = FieldValue(EditX2);
-    Draw2D->YMin = FieldValue(EditY1);
-    Draw2D->YMax = FieldValue(EditY2);
-
+    ReadFields(*this, Holds::Range,
+               std::array{&Draw2D->XMin, &Draw2D->XMax, &Draw2D->YMin, &Draw2D->YMax});
     TMatrix3 M;
-    vcl::TEdit* const elements[3][3] = {
-        {EditT11, EditT12, EditT13}, {EditT21, EditT22, EditT23}, {EditT31, EditT32, EditT33}};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            M.M[i][j] = FieldValue(elements[i][j]);
-    }
+    ReadFields(*this, Holds::Matrix,
+               std::array{&M.M[0][0], &M.M[0][1], &M.M[0][2], &M.M[1][0], &M.M[1][1], &M.M[1][2],
+                          &M.M[2][0], &M.M[2][1], &M.M[2][2]});
 
     Draw2D->SetScale(Draw2D->XMin, Draw2D->XMax, Draw2D->YMin, Draw2D->YMax);
 

@@ -2,6 +2,12 @@
 
 #include "Forms.h"
 
+namespace vcl {
+class TButton;
+class TEdit;
+class TStaticText;
+} // namespace vcl
+
 // The input window: the triangle, the viewing range and the matrix, and the
 // "Draw" and "Exit" buttons. Creating it creates and places the plot window.
 class TControl_Panel : public vcl::TForm {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Forms.h"
+#include "Fonts.h"
 
 namespace vcl {
 

@@ -6,15 +6,13 @@
 #include <QPushButton>
 #include <QRect>
 
-#include <functional>
-
-#include "Graphics.h"
+#include "Canvas.h"
+#include "Events.h"
 
 namespace vcl {
 
-using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject* sender)>;
-
+// How a control follows its parent's size: alNone, the only one there is,
+// keeps its own bounds.
 enum class TAlign { alNone };
 
 // Where a designed control sits: left, top, width, height in its parent's
@@ -54,7 +52,8 @@ public:
 class TPanel : public QFrame {
 public:
     TPanel(QWidget* parent, const char* name, TDesign design);
-    TAlign Align = TAlign::alNone;
+    // Kept so that callers can say what they rely on.
+    void SetAlign(TAlign) {}
     void SetWidth(int width) { resize(width, height()); }
     void SetHeight(int height) { resize(width(), height); }
 };
@@ -66,7 +65,8 @@ public:
 class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const char* name, TDesign design);
-    TAlign Align = TAlign::alNone;
+    // Kept so that callers can say what they rely on.
+    void SetAlign(TAlign) {}
     bool AutoSize = false;
     TBitmap& Bitmap() { return m_bitmap; }
     TCanvas& Canvas() { return m_bitmap.Canvas(); }

@@ -2,18 +2,9 @@
 
 #include <QWidget>
 
-#include <exception>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
-#include "Controls.h"
-#include "Errors.h"
-#include "PlainText.h"
-#include "Session.h"
-
-class QMessageBox;
+#include "Events.h"
 
 namespace vcl {
 
@@ -95,94 +86,5 @@ private:
     // What the window manager's frame adds to the client area, once known.
     std::optional<QSize> m_frameExtent;
 };
-
-// Shows an error box over owner's window (none: over the screen).
-using ErrorBox =
-    std::function<void(QWidget* owner, const QString& caption, const BoxMessage& message)>;
-
-// The default error box for a message, built but not shown: stop icon,
-// caption, the message as PlainBoxText gives it and an OK button. With an
-// owner it is a child of the owner's window and transient for it, so that it
-// is centred over that window as its dialog, without a maximise button; it
-// must then go before that window does.
-std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
-                                        const BoxMessage& message);
-
-// The application object: creates and owns the forms, runs the event loop and
-// shows the default error box for errors that end an event handler. It starts
-// Qt as QtSession does: the command line is ignored, and without a usable
-// display the process ends with exit status 1. The SVG image the executable
-// embeds as the resource IconResource is every window's icon.
-class TApplication {
-public:
-    static constexpr const char* IconResource = ":/application-icon.svg";
-
-    TApplication(int& argc, char** argv);
-    ~TApplication();
-
-    void Initialize() {}
-
-    // Creates a form, stores it in reference, runs its OnCreate and shows it
-    // (every design here is visible); the form shown last is the active one.
-    // The first form whose creation completes is the main form.
-    template <class Form> void CreateForm(Form*& reference) {
-        auto* form = new Form();
-        reference = form;
-        created(form);
-    }
-
-    // Runs the event loop until Terminate; returns the exit code.
-    int Run();
-    // Ends the event loop with this exit code once the current event is done.
-    void Terminate(int exitCode = 0);
-    bool Terminated() const { return m_terminated; }
-    int ExitCode() const { return m_exitCode; }
-
-    TForm* MainForm() const { return m_mainForm; }
-    // The executable's name without directory, cut at its first ".", with
-    // every character after the first in lower case.
-    QString Title() const { return m_title; }
-
-    // Tells every form of the error (HandlerEnded), then shows the default
-    // error box over owner's window: caption Title, the message with a period
-    // added when its last character sorts after ".".
-    void ShowException(const std::exception& error, QWidget* owner = nullptr);
-    static QString ErrorBoxText(const QString& message);
-    static QString TitleFromPath(const QString& executablePath);
-
-    // Replaces how the box is shown (tests watch it); returns the previous one.
-    ErrorBox SetErrorBox(ErrorBox box);
-
-private:
-    friend class TForm;
-    friend void Dispatch(const TNotifyEvent& handler, TObject* sender);
-    void created(TForm* form);
-    void forget(TForm* form);
-    // Tells every form that a handler has ended, and how.
-    void handlerEnded(const std::optional<QString>& error);
-    void minimizeOthers(TForm* mainForm);
-    void restoreOthers();
-
-    QtSession m_qt;
-    std::vector<TForm*> m_forms;
-    std::vector<TForm*> m_minimizedWithMain;
-    TForm* m_mainForm = nullptr;
-    QString m_title;
-    ErrorBox m_errorBox;
-    bool m_terminated = false;
-    int m_exitCode = 0;
-};
-
-extern TApplication* Application;
-
-// Runs an event handler, then tells every form how it ended (HandlerEnded).
-// An error that ends it is shown in the default error box, over the sender's
-// window when the sender is a visible widget, and the event loop goes on;
-// nothing escapes into Qt.
-void Dispatch(const TNotifyEvent& handler, TObject* sender);
-
-// Ends the program with this exit code through the normal shutdown. Called
-// from an event handler, it leaves the handler at once.
-[[noreturn]] void Halt(int exitCode);
 
 } // namespace vcl

@@ -7,8 +7,10 @@
 namespace axis {
 
 struct Step {
-    double Value;          // 1e30 times one tenth, e.g. 30 − Exponent times
-    std::int32_t Exponent; // Value is about 10^Exponent
+    // 1e30 multiplied by the extended one tenth 30 − Exponent times, each
+    // product rounded to a double: about 10^Exponent.
+    double Value;
+    std::int32_t Exponent;
 };
 
 // The first step, shrinking from 1e30 by the extended one tenth and rounded

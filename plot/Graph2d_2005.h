@@ -1,13 +1,16 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "Errors.h"
-#include "Extended.h"
+#include "Description.h"
 #include "Forms.h"
+
+namespace vcl {
+class Extended;
+class TImage;
+class TPanel;
+} // namespace vcl
 
 // A point in homogeneous coordinates; X and Y are world coordinates.
 struct TPoint3 {
@@ -88,40 +91,32 @@ public:
     void TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, TPoint3& Q1, TPoint3& Q2,
                            TPoint3& Q3);
 
-    // What the surface shows, in words: "Empty plot." after a clearing, then
-    // the viewing range, each axis's step as its factor label shows it, the
-    // first triangle's corners A, B, C and the next one's, the image, A′, B′,
-    // C′, in world coordinates as the shortest decimals that read back as the
-    // same doubles, as far as the drawing since the last clearing got; and
-    // the error that ended the last command since then, if any. Image1
-    // carries it as its accessible description from the end of each command.
+    // What the surface shows, in words (picture::Description::Words), as
+    // far as the drawing since the last clearing got. Image1 carries it as
+    // its accessible description from the end of each command.
     QString PictureDescription() const;
 
 protected:
     void HandlerEnded(const std::optional<QString>& error) override;
 
 private:
-    // What has been drawn since the surface was last cleared.
-    struct Picture {
-        std::optional<std::array<double, 4>> Range; // XMin, XMax, YMin, YMax
-        std::optional<std::int32_t> XExponent;
-        std::optional<std::int32_t> YExponent;
-        std::vector<std::array<TPoint3, 3>> Triangles;
-        std::optional<QString> Error;
-    };
+    // Each step that changes what the surface shows reports here once it has
+    // completed; nothing else feeds the description.
+    void completed(const picture::Step& step);
     // Gives Image1 the description of the picture; Qt tells the
     // accessibility bus of the change.
     void describePicture();
 
-    enum class Axis { X, Y };
-    void drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R, std::uint8_t G,
-                  std::uint8_t B);
+    enum class Axis;
+    // An axis with its ticks and labels; returns the step's exponent.
+    std::int32_t drawAxis(Axis axis, double Min, double Max, double Pos, std::uint8_t R,
+                          std::uint8_t G, std::uint8_t B);
     // Tick k at k·step with its mark and label, Pos across the axis.
     void drawTick(Axis axis, std::int32_t k, double step, double Pos);
     // ScaleX·v + OffsetX or OffsetY − ScaleY·v, before rounding.
     vcl::Extended pixelExact(Axis axis, double v) const;
 
-    Picture m_picture;
+    picture::Description m_description;
 };
 
 extern TDraw2D* Draw2D;

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QTest>
 
+#include "Application.h"
+#include "Colors.h"
 #include "ControlPanel.h"
+#include "Controls.h"
 #include "ErrorBoxSpy.h"
 #include "Graph2d_2005.h"
 #include "Surface.h"

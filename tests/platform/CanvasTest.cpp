@@ -10,7 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "Graphics.h"
+#include "Canvas.h"
+#include "Colors.h"
+#include "Fonts.h"
 
 namespace {
 
@@ -208,38 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Canvas, FarSegmentTest, testing::ValuesIn(FarSegments()
                                      c = '_';
                              return name;
                          });
-
-TEST(ClipSegment, CutEndsLieOnTheTrueLine) {
-    const vcl::ClipBox box{-4, -4, 503, 503};
-    const struct {
-        QPoint From, To;
-    } cases[] = {{{-2147483647 - 1, 2147483647}, {2147483647, -2147483647 - 1}},
-                 {{-36 * 4 + 250, -1000000}, {400, 1000000}},
-                 {{7, 9}, {2000000011, 3}},
-                 {{-1000000007, 123}, {1000000009, 377}}};
-    for (const auto& c : cases) {
-        const auto line = vcl::ClipSegment(c.From, c.To, box);
-        ASSERT_TRUE(line) << c.From.x() << "," << c.From.y();
-        for (const QPointF p : {line->p1(), line->p2()}) {
-            // Cross product of the direction with the end, relative to the
-            // length, is the end's distance from the line.
-            const double dx = double(c.To.x()) - c.From.x();
-            const double dy = double(c.To.y()) - c.From.y();
-            const double off =
-                (dx * (p.y() - c.From.y()) - dy * (p.x() - c.From.x())) / std::hypot(dx, dy);
-            EXPECT_LT(std::fabs(off), 1e-6) << p.x() << "," << p.y();
-            EXPECT_GE(p.x(), -4.0);
-            EXPECT_LE(p.x(), 503.0);
-            EXPECT_GE(p.y(), -4.0);
-            EXPECT_LE(p.y(), 503.0);
-        }
-    }
-    // Inside: unchanged. Outside, or a point outside: nothing.
-    EXPECT_EQ(*vcl::ClipSegment({1, 2}, {300, 400}, box), QLineF(1, 2, 300, 400));
-    EXPECT_FALSE(vcl::ClipSegment({-10, 0}, {0, -10}, box));
-    EXPECT_FALSE(vcl::ClipSegment({600, 600}, {600, 600}, box));
-    EXPECT_EQ(*vcl::ClipSegment({5, 5}, {5, 5}, box), QLineF(5, 5, 5, 5));
-}
 
 TEST_F(CanvasTest, RectangleWithAWidePenStillCoversEveryPixel) {
     canvas.Pen.Width = 2;

@@ -14,7 +14,11 @@
 #include <QTextLayout>
 #include <QWindow>
 
+#include "Application.h"
+#include "Controls.h"
+#include "ErrorBox.h"
 #include "ErrorBoxSpy.h"
+#include "Errors.h"
 #include "Forms.h"
 #include "Patience.h"
 #include "PlainText.h"

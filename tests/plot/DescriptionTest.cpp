@@ -1,8 +1,8 @@
 #include "PlotFixture.h"
 
+#include "Application.h"
 #include "ErrorBoxSpy.h"
 #include "Errors.h"
-#include "Forms.h"
 
 namespace {
 

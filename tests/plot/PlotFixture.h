@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "Application.h"
+#include "Colors.h"
+#include "Controls.h"
 #include "Graph2d_2005.h"
 #include "Surface.h"
 

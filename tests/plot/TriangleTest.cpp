@@ -1,5 +1,8 @@
 #include "PlotFixture.h"
 
+#include "Errors.h"
+#include "Extended.h"
+
 namespace {
 
 const TPoint3 A{-20, -10, 1};

@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "Forms.h"
+#include "Application.h"
+#include "PlainText.h"
 
 // Records what the default error box would show, for as long as it lives.
 class ErrorBoxSpy {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Forms.h"
+#include "Application.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -8,11 +8,13 @@
 #include <mpfr.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Clipping.h"
@@ -162,6 +164,39 @@ TEST(ClipSegment, CutEndsAreTheDoublesNearestToTheExactCrossings) {
                 return;
         }
     }
+}
+
+TEST(ClipSegment, CutEndsLieOnTheTrueLine) {
+    const ClipBox box{-4, -4, 503, 503};
+    const Segment cases[] = {{-2147483647 - 1, 2147483647, 2147483647, -2147483647 - 1},
+                             {-36 * 4 + 250, -1000000, 400, 1000000},
+                             {7, 9, 2000000011, 3},
+                             {-1000000007, 123, 1000000009, 377}};
+    for (const Segment& c : cases) {
+        const std::optional<ClippedSegment> line = vcl::ClipSegment(c.X1, c.Y1, c.X2, c.Y2, box);
+        ASSERT_TRUE(line) << Describe(c, box);
+        for (const auto& [x, y] : {std::pair(line->X1, line->Y1), std::pair(line->X2, line->Y2)}) {
+            // Cross product of the direction with the end, relative to the
+            // length, is the end's distance from the line.
+            const double dx = double(c.X2) - c.X1;
+            const double dy = double(c.Y2) - c.Y1;
+            const double off = (dx * (y - c.Y1) - dy * (x - c.X1)) / std::hypot(dx, dy);
+            EXPECT_LT(std::fabs(off), 1e-6) << x << "," << y;
+            EXPECT_GE(x, -4.0);
+            EXPECT_LE(x, 503.0);
+            EXPECT_GE(y, -4.0);
+            EXPECT_LE(y, 503.0);
+        }
+    }
+    // Inside: unchanged. Outside, or a point outside: nothing.
+    const auto same = [](const std::optional<ClippedSegment>& got, double x1, double y1, double x2,
+                         double y2) {
+        return got && got->X1 == x1 && got->Y1 == y1 && got->X2 == x2 && got->Y2 == y2;
+    };
+    EXPECT_TRUE(same(vcl::ClipSegment(1, 2, 300, 400, box), 1, 2, 300, 400));
+    EXPECT_FALSE(vcl::ClipSegment(-10, 0, 0, -10, box));
+    EXPECT_FALSE(vcl::ClipSegment(600, 600, 600, 600, box));
+    EXPECT_TRUE(same(vcl::ClipSegment(5, 5, 5, 5, box), 5, 5, 5, 5));
 }
 
 TEST(ClipSegment, HardCases) {

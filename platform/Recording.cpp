@@ -1,4 +1,4 @@
-#include "Drawing.h"
+#include "Recording.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -9,7 +9,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Graphics.h"
+#include "Colors.h"
+#include "Saturated.h"
 
 namespace vcl {
 
@@ -18,26 +19,15 @@ void PrepareAliased(QPainter& painter) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
-namespace {
-
-// Saturated: a position that far out is off every surface either way.
-int ToPixel(double value) {
-    constexpr double Low = std::numeric_limits<int>::min();
-    constexpr double High = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, Low, High));
-}
-
-} // namespace
-
 int PixelGrid::Edge(int p) const {
-    return ToPixel(std::floor(p * m_ratio + 0.5));
+    return Saturated(std::floor(p * m_ratio + 0.5));
 }
 
 QRect PixelGrid::Cells(const QRect& logical) const {
     // From the first cell's first pixel to the last cell's last, in doubles
     // so that a box reaching the 32-bit limit does not wrap round.
     const auto after = [&](int last) {
-        return ToPixel(std::floor((static_cast<double>(last) + 1) * m_ratio + 0.5) - 1);
+        return Saturated(std::floor((static_cast<double>(last) + 1) * m_ratio + 0.5) - 1);
     };
     return QRect(QPoint(Edge(logical.left()), Edge(logical.top())),
                  QPoint(after(logical.right()), after(logical.bottom())));
@@ -46,7 +36,7 @@ QRect PixelGrid::Cells(const QRect& logical) const {
 int PixelGrid::PenWidth(int width) const {
     if (width <= 0)
         return width;
-    return std::max(1, ToPixel(std::floor(width * m_ratio + 0.5)));
+    return std::max(1, Saturated(std::floor(width * m_ratio + 0.5)));
 }
 
 double PixelGrid::LineCoordinate(double x, int width, Align align) const {
@@ -83,28 +73,26 @@ public:
     Painter(QPainter& painter, const PixelGrid& grid, ScaledFace& faces)
         : m_painter(painter), m_grid(grid), m_faces(faces) {}
 
-    void operator()(const Drawing::Line& line) {
+    void operator()(const Recording::Line& line) {
         // Round caps include both end points, as the tick marks need.
-        m_painter.setPen(QPen(ToQColor(line.Color), m_grid.PenWidth(line.Width), Qt::SolidLine,
-                              Qt::RoundCap, Qt::RoundJoin));
+        setPen(line.Pen, Qt::RoundCap, Qt::RoundJoin);
         const QLineF& s = line.Segment;
-        m_painter.drawLine(QLineF(
-            m_grid.LineCoordinate(s.x1(), line.Width), m_grid.LineCoordinate(s.y1(), line.Width),
-            m_grid.LineCoordinate(s.x2(), line.Width), m_grid.LineCoordinate(s.y2(), line.Width)));
+        const int width = line.Pen.Width;
+        m_painter.drawLine(
+            QLineF(m_grid.LineCoordinate(s.x1(), width), m_grid.LineCoordinate(s.y1(), width),
+                   m_grid.LineCoordinate(s.x2(), width), m_grid.LineCoordinate(s.y2(), width)));
     }
 
-    void operator()(const Drawing::Rectangle& rectangle) {
+    void operator()(const Recording::Rectangle& rectangle) {
         const QRect& box = rectangle.Box;
-        m_painter.fillRect(m_grid.Cells(box), ToQColor(rectangle.Brush));
-        m_painter.setPen(QPen(ToQColor(rectangle.Pen), m_grid.PenWidth(rectangle.PenWidth),
-                              Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_painter.fillRect(m_grid.Cells(box), ToQColor(rectangle.Brush.Color));
+        setPen(rectangle.Pen, Qt::SquareCap, Qt::MiterJoin);
         m_painter.setBrush(Qt::NoBrush);
         // Kept within reach of the 32-bit range: an edge that far out is
         // off the surface either way.
         const auto at = [&](int x, PixelGrid::Align align) {
-            constexpr double Far = 1 << 30;
-            return static_cast<int>(
-                std::clamp(m_grid.LineCoordinate(x, rectangle.PenWidth, align), -Far, Far));
+            constexpr int Far = 1 << 30;
+            return Saturated(m_grid.LineCoordinate(x, rectangle.Pen.Width, align), -Far, Far);
         };
         const auto first = PixelGrid::Align::First;
         const auto last = PixelGrid::Align::Last;
@@ -114,7 +102,7 @@ public:
                                  QPoint(at(box.right(), last) - 1, at(box.bottom(), last) - 1)));
     }
 
-    void operator()(const Drawing::Text& text) {
+    void operator()(const Recording::Text& text) {
         const QRect box = m_grid.Cells(text.Box);
         m_painter.fillRect(box, ToQColor(text.Brush));
         // Ink above the ascent or below the descent would leave the box.
@@ -125,9 +113,15 @@ public:
     }
 
 private:
+    // The pen at its device width.
+    void setPen(const TPen& pen, Qt::PenCapStyle cap, Qt::PenJoinStyle join) {
+        m_painter.setPen(
+            QPen(ToQColor(pen.Color), m_grid.PenWidth(pen.Width), Qt::SolidLine, cap, join));
+    }
+
     // The run in the scaled face, each glyph where its logical cell begins,
     // so that the glyphs keep the gaps the cells give them.
-    QGlyphRun glyphs(const Drawing::Text& text) {
+    QGlyphRun glyphs(const Recording::Text& text) {
         QGlyphRun run;
         run.setRawFont(m_faces.For(*text.Face, m_grid.Ratio()));
         run.setGlyphIndexes(text.Glyphs);
@@ -150,14 +144,14 @@ private:
     ScaledFace& m_faces;
 };
 
-bool CoversWhole(const Drawing::Operation& operation, QSize size) {
-    const auto* rectangle = std::get_if<Drawing::Rectangle>(&operation);
+bool CoversWhole(const Recording::Operation& operation, QSize size) {
+    const auto* rectangle = std::get_if<Recording::Rectangle>(&operation);
     return rectangle && rectangle->Box.contains(QRect(QPoint(0, 0), size));
 }
 
 } // namespace
 
-void Drawing::Add(const Operation& operation, QImage& image) {
+void Recording::Add(const Operation& operation, QImage& image) {
     if (CoversWhole(operation, image.size()))
         m_kept.clear();
     QPainter painter(&image);
@@ -169,14 +163,14 @@ void Drawing::Add(const Operation& operation, QImage& image) {
     ++m_version;
 }
 
-void Drawing::Resize(QSize size) {
+void Recording::Resize(QSize size) {
     for (Kept& kept : m_kept)
         kept.Visible = kept.Visible.boundedTo(size);
     std::erase_if(m_kept, [](const Kept& kept) { return kept.Visible.isEmpty(); });
     ++m_version;
 }
 
-QImage Drawing::Render(QSize size, double ratio) const {
+QImage Recording::Render(QSize size, double ratio) const {
     const PixelGrid grid(ratio);
     QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB888);
     if (image.isNull())

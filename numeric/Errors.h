@@ -11,22 +11,20 @@ namespace vcl {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message)
-        : std::runtime_error(message), m_message(message), m_before(message) {}
+        : std::runtime_error(message), m_before(message) {}
     // A message that quotes text: before, the quoted text, after. The box sets
     // the quoted text apart from the sentence, in the direction of its own letters.
     Exception(const std::string& before, const std::string& quoted, const std::string& after)
-        : std::runtime_error(before + quoted + after), m_message(before + quoted + after),
-          m_before(before), m_quoted(quoted), m_after(after) {}
+        : std::runtime_error(before + quoted + after), m_before(before), m_quoted(quoted),
+          m_after(after) {}
 
-    // The whole message; what() stops at an embedded NUL, which typed text may hold.
-    const std::string& Message() const { return m_message; }
-    // The message in its parts: for one that quotes nothing, Before is all of it.
+    // The message in its parts, which unlike what() keep any NUL that typed
+    // text holds: for one that quotes nothing, Before is all of it.
     const std::string& Before() const { return m_before; }
     const std::optional<std::string>& Quoted() const { return m_quoted; }
     const std::string& After() const { return m_after; }
 
 private:
-    std::string m_message;
     std::string m_before;
     std::optional<std::string> m_quoted;
     std::string m_after;

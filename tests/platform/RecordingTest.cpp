@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "Canvas.h"
+#include "Colors.h"
+#include "Fonts.h"
 
 // The canvas's drawing rendered at a device pixel ratio: where lines, boxes
 // and text land on the device pixels, and that ratio 1 is the surface itself.
@@ -45,9 +47,9 @@ std::vector<std::pair<int, int>> RunsInRow(const QImage& image, int y) {
     return runs;
 }
 
-class DrawingTest : public testing::Test {
+class RecordingTest : public testing::Test {
 protected:
-    DrawingTest() {
+    RecordingTest() {
         bitmap.SetWidth(60);
         bitmap.SetHeight(40);
         canvas.Pen.Color = RGBColor(255, 0, 0);
@@ -57,7 +59,7 @@ protected:
     vcl::TCanvas& canvas = bitmap.Canvas();
 };
 
-TEST_F(DrawingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
+TEST_F(RecordingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
     // Vertical lines at every column: the pen covers the columns from
     // x − ⌊w/2⌋ on, so on the device it starts where that cell starts, and
     // its device width is round(w · ratio) wherever it stands, although the
@@ -83,7 +85,7 @@ TEST_F(DrawingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
     }
 }
 
-TEST_F(DrawingTest, AnObliqueLineKeepsOneWidthAlongItsLength) {
+TEST_F(RecordingTest, AnObliqueLineKeepsOneWidthAlongItsLength) {
     // Across a steep line the inked runs may differ by one pixel where the
     // line passes between pixel centres, never more; an enlarged picture
     // would mix runs of one, two and three cell widths.
@@ -109,7 +111,7 @@ TEST_F(DrawingTest, AnObliqueLineKeepsOneWidthAlongItsLength) {
     }
 }
 
-TEST_F(DrawingTest, BoxesCoverTheirCellsExactly) {
+TEST_F(RecordingTest, BoxesCoverTheirCellsExactly) {
     // A thin pen outlines the box along its first and last rows and columns.
     canvas.Pen.Width = 1;
     canvas.Pen.Color = canvas.Brush.Color = RGBColor(0, 0, 255);
@@ -137,7 +139,7 @@ TEST_F(DrawingTest, BoxesCoverTheirCellsExactly) {
     }
 }
 
-TEST_F(DrawingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
+TEST_F(RecordingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
     canvas.Font.Color = RGBColor(255, 0, 0);
     const QString text = QStringLiteral("-4802*");
     canvas.TextOut(3, 4, text);
@@ -190,7 +192,7 @@ TEST_F(DrawingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
     }
 }
 
-TEST_F(DrawingTest, RatioOneIsTheSurfaceBitForBit) {
+TEST_F(RecordingTest, RatioOneIsTheSurfaceBitForBit) {
     // Everything the canvas does, with ends far off and cut, every pen width,
     // text partly off the surface and a resize in between.
     for (int width = 0; width <= 4; ++width) {
@@ -220,7 +222,7 @@ TEST_F(DrawingTest, RatioOneIsTheSurfaceBitForBit) {
     EXPECT_EQ(bitmap.Render(3).size(), QSize(135, 150));
 }
 
-TEST_F(DrawingTest, AResizedSurfaceKeepsWhatFitsAtEveryRatio) {
+TEST_F(RecordingTest, AResizedSurfaceKeepsWhatFitsAtEveryRatio) {
     // What the shrunk surface lost stays lost when it grows again.
     canvas.Pen.Width = 2;
     canvas.MoveTo(0, 20);
@@ -241,7 +243,7 @@ TEST_F(DrawingTest, AResizedSurfaceKeepsWhatFitsAtEveryRatio) {
     }
 }
 
-TEST_F(DrawingTest, TheDeviceImageIsMadeAgainOnlyWhenTheDrawingOrTheRatioChanges) {
+TEST_F(RecordingTest, TheDeviceImageIsMadeAgainOnlyWhenTheDrawingOrTheRatioChanges) {
     canvas.MoveTo(1, 1);
     canvas.LineTo(50, 30);
     EXPECT_EQ(bitmap.DeviceImage(1).cacheKey(), bitmap.Image().cacheKey());
@@ -256,7 +258,7 @@ TEST_F(DrawingTest, TheDeviceImageIsMadeAgainOnlyWhenTheDrawingOrTheRatioChanges
     EXPECT_EQ(bitmap.DeviceImage(2).size(), QSize(120, 80));
 }
 
-TEST_F(DrawingTest, AFillOverTheWholeSurfaceForgetsWhatWentBefore) {
+TEST_F(RecordingTest, AFillOverTheWholeSurfaceForgetsWhatWentBefore) {
     // Each Draw starts with one, so the record holds one picture, not all.
     for (int i = 0; i < 100; ++i) {
         canvas.MoveTo(i % 60, 0);

@@ -11,7 +11,7 @@ namespace vcl {
 
 namespace {
 
-// The extended values nearest to the powers of ten, as tests/platform/val_reference.py
+// The extended values nearest to the powers of ten, as tests/numeric/val_reference.py
 // --tables prints them.
 constexpr Extended PowersOfTen[32] = {
     Extended::FromBits(0x3FFF, 0x8000000000000000), Extended::FromBits(0x4002, 0xA000000000000000),

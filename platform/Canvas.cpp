@@ -1,26 +1,25 @@
-#include "Graphics.h"
+#include "Canvas.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QLineF>
 #include <QPainter>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "Clipping.h"
+#include "Fonts.h"
 
 namespace vcl {
 
 namespace {
 
-// Stand-in for the original 8-point sans serif at 96 pixels per inch.
-constexpr int DefaultFontPixels = 11;
-
-} // namespace
-
+// The part of the segment from → to inside the box, as the numeric
+// ClipSegment gives it.
 std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box) {
     const std::optional<ClippedSegment> part = ClipSegment(from.x(), from.y(), to.x(), to.y(), box);
     if (!part)
@@ -28,42 +27,9 @@ std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box) {
     return QLineF(part->X1, part->Y1, part->X2, part->Y2);
 }
 
-QColor ToQColor(TColor color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-namespace {
-
-QString DesignFamily() {
-    static const QString family = [] {
-        const QString path =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                   QStringLiteral("fonts/truetype/dejavu/DejaVuSans.ttf"));
-        const QStringList families =
-            path.isEmpty()
-                ? QStringList()
-                : QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
-        if (!families.isEmpty())
-            return families.first();
-        std::fputs("linear-transform: fonts/truetype/dejavu/DejaVuSans.ttf not found in the data "
-                   "directories; using the face fontconfig gives for \"DejaVu Sans\"\n",
-                   stderr);
-        return QStringLiteral("DejaVu Sans");
-    }();
-    return family;
-}
-
 } // namespace
 
-QFont DesignFont(int pixelHeight) {
-    QFont font(DesignFamily());
-    font.setPixelSize(pixelHeight);
-    // Vertical hinting only, as a default desktop has it, whatever fontconfig says.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
-}
-
-TFont::TFont() : Font(DesignFont(DefaultFontPixels)) {
+TFont::TFont() : Font(DesignFont(CanvasFontPixels)) {
     Font.setStyleStrategy(QFont::NoAntialias);
 }
 
@@ -88,7 +54,7 @@ void TCanvas::LineTo(int x, int y) {
         from, to, {-margin, -margin, m_image.width() - 1 + margin, m_image.height() - 1 + margin});
     if (!visible)
         return;
-    draw(Drawing::Line{*visible, Pen.Color, Pen.Width});
+    draw(Recording::Line{*visible, Pen});
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -96,7 +62,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
                     QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
     if (m_image.isNull())
         return;
-    draw(Drawing::Rectangle{box, Brush.Color, Pen.Color, Pen.Width});
+    draw(Recording::Rectangle{box, Brush, Pen});
 }
 
 TCanvas::Typeface& TCanvas::typeface() const {
@@ -183,13 +149,13 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     // In 64 bits: a box near the 32-bit limit must not wrap round.
     if (std::int64_t{x} + width <= 0)
         return;
-    draw(Drawing::Text{QRect(x, y, width, face.Height), Brush.Color, Font.Color,
-                       QPoint(x, y + face.Ascent), std::make_shared<const QRawFont>(face.Raw),
-                       run.glyphIndexes(), run.positions()});
+    draw(Recording::Text{QRect(x, y, width, face.Height), Brush.Color, Font.Color,
+                         QPoint(x, y + face.Ascent), std::make_shared<const QRawFont>(face.Raw),
+                         run.glyphIndexes(), run.positions()});
 }
 
-void TCanvas::draw(const Drawing::Operation& operation) {
-    m_drawing.Add(operation, m_image);
+void TCanvas::draw(const Recording::Operation& operation) {
+    m_recording.Add(operation, m_image);
     changed();
 }
 
@@ -218,18 +184,18 @@ void TBitmap::resize(int width, int height) {
         painter.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
-    m_canvas.m_drawing.Resize(QSize(m_width, m_height));
+    m_canvas.m_recording.Resize(QSize(m_width, m_height));
     m_canvas.changed();
 }
 
 QImage TBitmap::Render(double ratio) const {
-    return m_canvas.m_drawing.Render(QSize(m_width, m_height), ratio);
+    return m_canvas.m_recording.Render(QSize(m_width, m_height), ratio);
 }
 
 const QImage& TBitmap::DeviceImage(double ratio) {
     if (ratio == 1)
         return m_image;
-    const std::uint64_t version = m_canvas.m_drawing.Version();
+    const std::uint64_t version = m_canvas.m_recording.Version();
     if (m_device.isNull() || ratio != m_deviceRatio || version != m_deviceVersion) {
         m_device = Render(ratio);
         m_deviceRatio = ratio;

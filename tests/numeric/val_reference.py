@@ -5,7 +5,7 @@ Usage: val_reference.py TEXT...
        val_reference.py --tables
 Prints per text the extended result, its double and the correctly rounded double as C hex
 literals, marking DIFFERS where the last two disagree; or "overflow" / "malformed at N".
-With --tables, prints the power-of-ten tables of platform/Conversion.cpp as x87 bits.
+With --tables, prints the power-of-ten tables of numeric/Conversion.cpp as x87 bits.
 """
 import sys
 from fractions import Fraction

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
-#include <QLineF>
 #include <QPoint>
 #include <QRawFont>
 #include <QString>
@@ -13,38 +11,11 @@
 #include <functional>
 #include <optional>
 
-#include "Clipping.h"
-#include "Drawing.h"
+#include "Recording.h"
+
+class QGlyphRun;
 
 namespace vcl {
-
-constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return r + 256 * g + 65536 * b;
-}
-
-QColor ToQColor(TColor color);
-
-// The designer's sans serif at a pixel height. DejaVu Sans stands in for it:
-// the face from the file the package depends on, found under the data
-// directories at run time, with fixed hinting, so that no font configuration
-// changes a pixel. Without the file, fontconfig's "DejaVu Sans" is used and a
-// line on standard error says so.
-QFont DesignFont(int pixelHeight);
-
-// The part of the segment from → to inside the box, as the numeric
-// ClipSegment gives it (Clipping.h).
-std::optional<QLineF> ClipSegment(QPoint from, QPoint to, const ClipBox& box);
-
-class TPen {
-public:
-    TColor Color = 0;
-    int Width = 1;
-};
-
-class TBrush {
-public:
-    TColor Color = 0xFFFFFF;
-};
 
 class TFont {
 public:
@@ -57,7 +28,7 @@ public:
 // Drawing on a 24-bit image: aliased lines, pen, brush and font kept here, a
 // current position for MoveTo/LineTo. Every operation is also kept, in
 // logical pixels, so that the same drawing can be rendered at a device
-// pixel ratio (see Drawing). It never touches a widget; OnChange lets the
+// pixel ratio (see Recording). It never touches a widget; OnChange lets the
 // owner of a view know the pixels changed.
 class TCanvas {
 public:
@@ -84,14 +55,15 @@ public:
     // place cover the same box when their characters' widths add up alike.
     QSize TextExtent(const QString& text) const;
 
+    // For tests and benchmarks: the current position, and what has been
+    // drawn since the surface was last covered whole.
     QPoint PenPos() const { return m_penPos; }
-    // What has been drawn since the surface was last covered whole.
-    const Drawing& Record() const { return m_drawing; }
+    const Recording& Record() const { return m_recording; }
 
 private:
     friend class TBitmap;
     // Draws on the image and keeps the operation.
-    void draw(const Drawing::Operation& operation);
+    void draw(const Recording::Operation& operation);
     void changed();
 
     // Where a glyph goes in its cell, and the cell's width.
@@ -116,7 +88,7 @@ private:
     QImage& m_image;
     QPoint m_penPos;
     mutable std::optional<Typeface> m_typeface;
-    Drawing m_drawing;
+    Recording m_recording;
 };
 
 enum class TPixelFormat { pf24bit };
@@ -138,7 +110,7 @@ public:
     // The surface, in logical pixels: what the model defines.
     const QImage& Image() const { return m_image; }
     // The same drawing at ratio device pixels to a logical one, with that
-    // devicePixelRatio (see Drawing::Render); at ratio 1 it equals Image()
+    // devicePixelRatio (see Recording::Render); at ratio 1 it equals Image()
     // bit for bit.
     QImage Render(double ratio) const;
     // Render(ratio), made again only when the drawing or the ratio has

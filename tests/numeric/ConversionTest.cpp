@@ -17,7 +17,7 @@
 #include "Extended.h"
 #include "ExtendedTesting.h"
 
-// Expected values written as hex literals come from tests/platform/val_reference.py, which
+// Expected values written as hex literals come from tests/numeric/val_reference.py, which
 // models the accumulation and the three scaling steps exactly with rational arithmetic.
 
 namespace {

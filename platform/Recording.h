@@ -14,12 +14,25 @@
 #include <variant>
 #include <vector>
 
+#include "Colors.h"
+
 class QPainter;
 
 namespace vcl {
 
-// R + 256·G + 65536·B.
-using TColor = std::int32_t;
+// The pen a canvas draws lines and outlines with; the width is in logical
+// pixels. Every operation keeps the pen it was drawn with.
+class TPen {
+public:
+    TColor Color = 0;
+    int Width = 1;
+};
+
+// The brush a canvas fills with.
+class TBrush {
+public:
+    TColor Color = 0xFFFFFF;
+};
 
 // Aliased lines and text: a pixel is either the ink's colour or untouched.
 void PrepareAliased(QPainter& painter);
@@ -78,22 +91,20 @@ private:
 // so that Render at ratio 1 gives that image bit for bit and at any other
 // ratio the same drawing at device resolution: lines at one width per pen,
 // text rasterised at the ratio times its size, nothing resampled.
-class Drawing {
+class Recording {
 public:
     // An aliased line with round caps, already clipped to the surface with a
-    // margin; the width is the pen's in logical pixels.
+    // margin.
     struct Line {
         QLineF Segment;
-        TColor Color;
-        int Width;
+        TPen Pen;
     };
     // Box filled with the brush and outlined with the pen along its first
     // and last rows and columns; the box may be empty.
     struct Rectangle {
         QRect Box;
-        TColor Brush;
-        TColor Pen;
-        int PenWidth;
+        TBrush Brush;
+        TPen Pen;
     };
     // Glyphs of a face in a box of the brush colour, clipped to the box.
     // Their positions are relative to Origin, a point on the baseline; both
@@ -122,11 +133,12 @@ public:
     // devicePixelRatio; it is null when the size is empty.
     QImage Render(QSize size, double ratio) const;
 
-    // Operations kept; a whole-surface fill starts a new count.
-    std::size_t Count() const { return m_kept.size(); }
     // Changes with every Add and Resize, so that a rendering can be reused
     // until the drawing changes.
     std::uint64_t Version() const { return m_version; }
+    // For tests and benchmarks: the operations kept; a whole-surface fill
+    // starts a new count.
+    std::size_t Count() const { return m_kept.size(); }
 
 private:
     struct Kept {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ErrorBox.h"
+#include "Events.h"
+
+class QWidget;
+
+namespace vcl {
+
+class QtSession;
+class TForm;
+
+// The application object: creates and owns the forms, runs the event loop and
+// shows the default error box for errors that end an event handler. It starts
+// Qt as QtSession does: the command line is ignored, and without a usable
+// display the process ends with exit status 1. The SVG image the executable
+// embeds as the resource IconResource is every window's icon.
+class TApplication {
+public:
+    static constexpr const char* IconResource = ":/application-icon.svg";
+
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize() {}
+
+    // Creates a form, stores it in reference, runs its OnCreate and shows it
+    // (every design here is visible); the form shown last is the active one.
+    // The first form whose creation completes is the main form.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto* form = new Form();
+        reference = form;
+        created(form);
+    }
+
+    // Runs the event loop until Terminate; returns the exit code.
+    int Run();
+    // Ends the event loop with this exit code once the current event is done.
+    void Terminate(int exitCode = 0);
+
+    TForm* MainForm() const { return m_mainForm; }
+
+    // For tests and fuzzers: whether the program is ending and with which
+    // code, and the caption of the error box, the executable's name without
+    // directory, cut at its first ".", with every character after the first
+    // in lower case.
+    bool Terminated() const { return m_terminated; }
+    int ExitCode() const { return m_exitCode; }
+    QString Title() const { return m_title; }
+
+    // Tells every form of the error (HandlerEnded), then shows the default
+    // error box over owner's window: caption Title, the message with a period
+    // added when its last character sorts after ".".
+    void ShowException(const std::exception& error, QWidget* owner = nullptr);
+    static QString ErrorBoxText(const QString& message);
+    static QString TitleFromPath(const QString& executablePath);
+
+    // Replaces how the box is shown (tests watch it); returns the previous one.
+    ErrorBox SetErrorBox(ErrorBox box);
+
+private:
+    friend class TForm;
+    friend void Dispatch(const TNotifyEvent& handler, TObject* sender);
+    void created(TForm* form);
+    void forget(TForm* form);
+    // Tells every form that a handler has ended, and how.
+    void handlerEnded(const std::optional<QString>& error);
+    void minimizeOthers(TForm* mainForm);
+    void restoreOthers();
+
+    std::unique_ptr<QtSession> m_qt;
+    std::vector<TForm*> m_forms;
+    std::vector<TForm*> m_minimizedWithMain;
+    TForm* m_mainForm = nullptr;
+    QString m_title;
+    ErrorBox m_errorBox;
+    bool m_terminated = false;
+    int m_exitCode = 0;
+};
+
+extern TApplication* Application;
+
+} // namespace vcl
