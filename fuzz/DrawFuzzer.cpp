@@ -17,6 +17,7 @@
 #include "Controls.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
+#include "Summary.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ bool KnownMessage(const QString& text) {
     for (const QString& message : known)
         if (text == message)
             return true;
-    return text.startsWith(QLatin1Char('\'')) &&
-           text.endsWith(QStringLiteral("' is not a valid number."));
+    // The field's name as a screen reader says it, then the quoted text.
+    for (const vcl::TEdit* field : Control_Panel->findChildren<vcl::TEdit*>()) {
+        if (text.startsWith(field->accessibleName() + QStringLiteral(": '")))
+            return text.endsWith(QStringLiteral("' is not a valid number."));
+    }
+    return false;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -127,5 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the Draw command ended the program");
     if (Draw2D->Image1->Bitmap().Image().size() != QSize(500, 500))
         Fail("the surface changed its size");
+    // However far the numbers, the summary stays short and free of e-notation.
+    const std::string summary = Draw2D->PictureDescription().toStdString();
+    if (words::CountWords(summary) > words::SummaryWordLimit)
+        Fail("the summary takes more words than a listener can keep");
+    if (summary.find("e-") != std::string::npos || summary.find("e+") != std::string::npos)
+        Fail("the summary writes a number in e-notation");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -138,7 +139,7 @@ protected:
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
         case Qt::Key_Left:
-            m_owner->moveTo(std::max(0, m_owner->m_current - 1));
+            m_owner->moveTo(std::clamp(m_owner->m_current - 1, 0, last));
             return true;
         case Qt::Key_Down:
         case Qt::Key_Right:
@@ -191,6 +192,9 @@ QAccessibleInterface* PartsAccessible::child(int index) const {
 }
 
 void PartsAccessible::SetParts(std::vector<Part> parts) {
+    if (parts == m_given && !parts.empty())
+        return;
+    m_given = parts;
     // The old children are told gone while they still answer, then new ones
     // are made: a screen reader keeps no stale name of a part.
     for (int i = static_cast<int>(m_parts.size()) - 1; i >= 0; --i) {
@@ -203,7 +207,7 @@ void PartsAccessible::SetParts(std::vector<Part> parts) {
         QAccessible::deleteAccessibleInterface(id);
     m_children.clear();
     m_parts = std::move(parts);
-    m_current = 0;
+    m_current = -1;
     const int count = static_cast<int>(m_parts.size());
     for (int i = 0; i < count; ++i) {
         Part& part = m_parts[static_cast<std::size_t>(i)];

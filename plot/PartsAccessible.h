@@ -20,6 +20,7 @@ public:
         QString Name;
         QString Description;
         QRect Area; // in the widget's coordinates, where the part is drawn
+        bool operator==(const Part&) const = default;
     };
 
     // Gives widget its parts; lives as long as the widget.
@@ -28,8 +29,9 @@ public:
     PartsAccessible(const PartsAccessible&) = delete;
     PartsAccessible& operator=(const PartsAccessible&) = delete;
 
-    // Replaces the parts; the first becomes the current one. Screen readers
-    // hear the old children go and the new ones come.
+    // Replaces the parts, unless they are the same; none is current until a
+    // key moves to one, the first for Down or Right. Screen readers hear the
+    // old children go and the new ones come.
     void SetParts(std::vector<Part> parts);
     const std::vector<Part>& Parts() const { return m_parts; }
     int Current() const { return m_current; }
@@ -48,8 +50,9 @@ private:
     QAccessibleInterface* child(int index) const;
 
     QWidget* m_widget;
+    std::vector<Part> m_given; // as last set, before they were numbered
     std::vector<Part> m_parts;
     std::vector<QAccessible::Id> m_children;
-    int m_current = 0;
+    int m_current = -1;
     Keys* m_keys;
 };
