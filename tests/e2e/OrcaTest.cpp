@@ -198,6 +198,27 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
               "Image corners, A, 8.7, minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.");
 }
 
+TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneWithExactValues) {
+    ASSERT_TRUE(PressAndHear("space", [](const std::string& s) {
+        return StartsWith(s, "notification ");
+    })) << orca.Transcript(launched);
+    const std::size_t from = orca.Spoken().size();
+    windows.x.Activate(windows.plot);
+    ASSERT_TRUE(orca.WaitForSpeech(from, [](const std::string& s) { return s == "Plot image."; }))
+        << orca.Transcript(from);
+    const auto first =
+        PressAndHear("Down", [](const std::string& s) { return Contains(s, " of 10"); });
+    ASSERT_TRUE(first) << orca.Transcript(from);
+    EXPECT_EQ(*first, "x axis, 1 of 10.");
+    const std::size_t last = orca.Spoken().size();
+    ASSERT_TRUE(PressAndHear("End", [](const std::string& s) {
+        return s == "image of corner C, 10 of 10.";
+    })) << orca.Transcript(from);
+    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) {
+        return s == "x 30, y 25, in view.";
+    })) << orca.Transcript(from);
+}
+
 TEST_F(WithOrca, TheErrorBoxIsHeardWithTheFieldsName) {
     Retype(156 + 20, 143 + 10, "M21", "12abc");
     const std::size_t from = orca.Spoken().size();
