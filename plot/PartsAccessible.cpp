@@ -104,11 +104,9 @@ public:
         const PartsAccessible* owner = OwnerOf(object());
         if (!owner || !child)
             return -1;
-        for (std::size_t i = 0; i < owner->m_children.size() && i < owner->m_parts.size(); ++i) {
-            if (QAccessible::accessibleInterface(owner->m_children[i]) == child)
-                return static_cast<int>(i);
-        }
-        return -1;
+        const auto& children = owner->m_registered;
+        const auto found = std::find(children.begin(), children.end(), child);
+        return found == children.end() ? -1 : static_cast<int>(found - children.begin());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         for (int i = childCount() - 1; i >= 0; --i) {
@@ -185,10 +183,9 @@ QAccessibleInterface* PartsAccessible::factory(const QString&, QObject* object) 
 }
 
 QAccessibleInterface* PartsAccessible::child(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_parts.size()) ||
-        index >= static_cast<int>(m_children.size()))
+    if (index < 0 || index >= static_cast<int>(m_registered.size()))
         return nullptr;
-    return QAccessible::accessibleInterface(m_children[static_cast<std::size_t>(index)]);
+    return m_registered[static_cast<std::size_t>(index)];
 }
 
 void PartsAccessible::SetParts(std::vector<Part> parts) {
@@ -206,13 +203,16 @@ void PartsAccessible::SetParts(std::vector<Part> parts) {
     for (const QAccessible::Id id : m_children)
         QAccessible::deleteAccessibleInterface(id);
     m_children.clear();
+    m_registered.clear();
     m_parts = std::move(parts);
     m_current = -1;
     const int count = static_cast<int>(m_parts.size());
     for (int i = 0; i < count; ++i) {
         Part& part = m_parts[static_cast<std::size_t>(i)];
         part.Name += QStringLiteral(", %1 of %2").arg(i + 1).arg(count);
-        m_children.push_back(QAccessible::registerAccessibleInterface(new Child(m_widget, i)));
+        auto* const made = new Child(m_widget, i);
+        m_registered.push_back(made);
+        m_children.push_back(QAccessible::registerAccessibleInterface(made));
     }
     for (int i = 0; i < count; ++i) {
         QAccessibleEvent made(child(i), QAccessible::ObjectCreated);

@@ -52,6 +52,8 @@ private:
     QWidget* m_widget;
     std::vector<Part> m_given; // as last set, before they were numbered
     std::vector<Part> m_parts;
+    // The children, which accessibility owns until they are deleted by their ids.
+    std::vector<QAccessibleInterface*> m_registered;
     std::vector<QAccessible::Id> m_children;
     int m_current = -1;
     Keys* m_keys;
