@@ -1,5 +1,6 @@
 #include "OrcaSession.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +140,11 @@ EnvironmentChanges OrcaSession::ForProgram() const {
         if (change.rfind("XDG_RUNTIME_DIR=", 0) != 0 && change.rfind("GSETTINGS_BACKEND=", 0) != 0)
             changes.push_back(change);
     }
+    // As with AccessibilityBus: the key events Qt's bridge still keeps when
+    // the program ends are suppressed by a frame below Qt's, which the
+    // sanitizer finds only by unwinding without frame pointers.
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        changes.push_back(std::string("ASAN_OPTIONS=") + options + ":fast_unwind_on_malloc=0");
     return changes;
 }
 
