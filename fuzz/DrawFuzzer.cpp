@@ -136,7 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string summary = Draw2D->PictureDescription().toStdString();
     if (words::CountWords(summary) > words::SummaryWordLimit)
         Fail("the summary takes more words than a listener can keep");
-    if (summary.find("e-") != std::string::npos || summary.find("e+") != std::string::npos)
+    // Its own numbers, that is: the error it ends with may quote typed text.
+    const std::string own = summary.substr(0, summary.find("Stopped by the error "));
+    if (own.find("e-") != std::string::npos || own.find("e+") != std::string::npos)
         Fail("the summary writes a number in e-notation");
     return 0;
 }
