@@ -17,6 +17,7 @@
 #include "Controls.h"
 #include "Graph2d_2005.h"
 #include "PlainText.h"
+#include "Summary.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ bool KnownMessage(const QString& text) {
     for (const QString& message : known)
         if (text == message)
             return true;
-    return text.startsWith(QLatin1Char('\'')) &&
-           text.endsWith(QStringLiteral("' is not a valid number."));
+    // The field's name as a screen reader says it, then the quoted text.
+    for (const vcl::TEdit* field : Control_Panel->findChildren<vcl::TEdit*>()) {
+        if (text.startsWith(field->accessibleName() + QStringLiteral(": '")))
+            return text.endsWith(QStringLiteral("' is not a valid number."));
+    }
+    return false;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -54,6 +59,12 @@ bool LaidOut(char32_t c) {
            (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+bool IsMark(uint c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
 void CheckShown(const vcl::BoxMessage& message, const vcl::BoxText& shown) {
     if (shown.Format != Qt::PlainText)
         Fail("the box would read its text as markup");
@@ -62,12 +73,16 @@ void CheckShown(const vcl::BoxMessage& message, const vcl::BoxText& shown) {
     if (message.Quoted)
         marks << vcl::FirstStrongIsolate << vcl::PopDirectionalIsolate;
     QList<uint> found;
+    uint before = 0;
     for (const uint c : shown.Text.toUcs4()) {
         if (c == vcl::LeftToRightMark || c == vcl::FirstStrongIsolate ||
             c == vcl::PopDirectionalIsolate)
             found << c;
         else if (LaidOut(c))
             Fail("the box would lay out a character instead of showing it");
+        else if (IsMark(c) && !(QChar::isLetter(before) || IsMark(before)))
+            Fail("a combining mark would sit on a quote or vanish");
+        before = c;
     }
     if (found != marks || !shown.Text.startsWith(QChar(vcl::LeftToRightMark)))
         Fail("the box does not set the sentence left to right with the quote apart");
@@ -117,5 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the Draw command ended the program");
     if (Draw2D->Image1->Bitmap().Image().size() != QSize(500, 500))
         Fail("the surface changed its size");
+    // However far the numbers, the summary stays short and free of e-notation.
+    const std::string summary = Draw2D->PictureDescription().toStdString();
+    if (words::CountWords(summary) > words::SummaryWordLimit)
+        Fail("the summary takes more words than a listener can keep");
+    // Its own numbers, that is: the error it ends with may quote typed text.
+    const std::string own = summary.substr(0, summary.find("Stopped by the error "));
+    if (own.find("e-") != std::string::npos || own.find("e+") != std::string::npos)
+        Fail("the summary writes a number in e-notation");
     return 0;
 }

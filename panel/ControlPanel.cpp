@@ -1,8 +1,11 @@
 #include "ControlPanel.h"
 
+#include <QFocusEvent>
+
 #include <array>
 #include <span>
 
+#include "Announcer.h"
 #include "Application.h"
 #include "Controls.h"
 #include "Conversion.h"
@@ -96,17 +99,44 @@ constexpr LabelDesign Labels[] = {
 
 // A field's number, rounded to a double. Text that is not a number stops the
 // command at this field, which gets the focus with its text selected so that
-// the user sees which one it was.
+// the user sees which one it was; the message names it as a screen reader
+// does ("M21: '12abc' is not a valid number").
 double FieldValue(TEdit* field) {
     const QString text = field->Text();
     vcl::Extended value;
     if (!vcl::TryStrToFloat(text.toStdString(), value)) {
         field->SetFocus();
         field->SelectAll();
-        throw vcl::EConvertError("'", vcl::EchoText(text).toStdString(), "' is not a valid number");
+        throw vcl::EConvertError((field->accessibleName() + QStringLiteral(": '")).toStdString(),
+                                 vcl::EchoText(text).toStdString(), "' is not a valid number");
     }
     return vcl::StoreDouble(value);
 }
+
+// A control that gets the focus from a click in a window that was already
+// active is named to the screen reader: Orca 43 takes such a focus change
+// for the click's own and says nothing of it. A click that activates the
+// window is heard with the window.
+class ClickedFocus : public QObject {
+public:
+    explicit ClickedFocus(QWidget* window) : QObject(window), m_announcer(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* control = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+            control->isActiveWindow()) {
+            m_announcer.Announce(control->accessibleName().isEmpty()
+                                     ? control->property("text").toString()
+                                     : control->accessibleName());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Announcer m_announcer;
+};
 
 // Reads the fields of a group, in the table's order, each into where the
 // command keeps it as soon as it is read; the first text that is not a
@@ -165,6 +195,11 @@ void TControl_Panel::nameControls() {
         b.button->setAccessibleDescription(QString::fromLatin1(b.does));
         b.button->setToolTip(QString::fromLatin1(b.does));
     }
+    auto* const clicked = new ClickedFocus(this);
+    for (const FieldDesign& f : Fields)
+        (this->*f.Field)->installEventFilter(clicked);
+    for (const auto& b : buttons)
+        b.button->installEventFilter(clicked);
 }
 
 void TControl_Panel::SetDrawCaption(vcl::TObject*) {

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "ErrorBox.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFile>
@@ -48,10 +50,22 @@ QIcon RenderIcon(const QString& resource) {
     return icon;
 }
 
+// The error box's stop icon: a picture named "Error".
+class StopIcon : public QAccessibleWidget {
+public:
+    explicit StopIcon(QWidget* icon) : QAccessibleWidget(icon, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("Error") : QAccessibleWidget::text(t);
+    }
+};
+
 // Forms are announced as windows, named by their captions, a panel as a
 // panel and an image as a picture: plain widgets would be announced as
 // fillers, and a framed one as a frame, which screen readers take for a window.
 QAccessibleInterface* AccessibleControl(const QString&, QObject* object) {
+    if (auto* icon = qobject_cast<QWidget*>(object);
+        icon && icon->property(StopIconProperty).toBool())
+        return new StopIcon(icon);
     if (auto* form = dynamic_cast<TForm*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* panel = dynamic_cast<TPanel*>(object))
@@ -97,9 +111,20 @@ TApplication::~TApplication() {
 
 void TApplication::created(TForm* form) {
     m_forms.push_back(form);
+    ++m_creating;
     Dispatch(form->OnCreate, form);
+    --m_creating;
     if (!m_mainForm)
         m_mainForm = form;
+    // A form made while another is being made shows without taking the
+    // focus: the one made first is shown last and is the active window, and
+    // so the only one activated, with the focus settling once.
+    if (m_creating > 0) {
+        form->setAttribute(Qt::WA_ShowWithoutActivating);
+        form->show();
+        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        return;
+    }
     form->show();
     form->activateWindow();
 }

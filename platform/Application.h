@@ -81,6 +81,8 @@ private:
     std::vector<TForm*> m_forms;
     std::vector<TForm*> m_minimizedWithMain;
     TForm* m_mainForm = nullptr;
+    // How many forms are being made, one inside the other's OnCreate.
+    int m_creating = 0;
     QString m_title;
     ErrorBox m_errorBox;
     bool m_terminated = false;

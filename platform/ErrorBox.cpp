@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 #include "PlainText.h"
@@ -15,6 +16,11 @@ std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
     const BoxText shown = PlainBoxText(message);
     box->setTextFormat(shown.Format);
     box->setText(shown.Text);
+    // The stop icon says what it means to a screen reader too, through its
+    // accessible interface: an accessible name set while the box is not yet
+    // shown would keep the box out of the screen reader's tree.
+    if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setProperty(StopIconProperty, true);
     return box;
 }
 

@@ -44,7 +44,7 @@ bool Escaped(char32_t c) {
     return after != std::begin(Invisible) && c <= std::prev(after)->Last;
 }
 
-// The escape that shows c, for a c that is Escaped.
+// The escape that shows c, for a c that is written as one.
 QString Escape(char32_t c) {
     switch (c) {
     case 0:
@@ -63,13 +63,37 @@ QString Escape(char32_t c) {
     return prefix + QString::number(c, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-// How many characters c takes once visible.
-int Width(char32_t c) {
-    return Escaped(c) ? static_cast<int>(Escape(c).size()) : 1;
+bool IsMark(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void Append(QString& out, char32_t c) {
-    if (Escaped(c)) {
+// Whether c, coming after before (0 at the start), is written as an escape:
+// a combining mark stays as it is only on a letter it can be seen on, or on
+// another mark that does; at the start it would combine with a quote, and
+// on a digit, a sign, a space or an escape fonts draw it as nothing or where
+// it cannot be told from its neighbour.
+bool EscapedAfter(char32_t before, char32_t c, bool beforeEscaped) {
+    if (Escaped(c))
+        return true;
+    if (!IsMark(c))
+        return false;
+    return before == 0 || beforeEscaped || !(QChar::isLetter(before) || IsMark(before));
+}
+
+// How many characters c takes once visible.
+int Width(char32_t c, bool escaped) {
+    return escaped ? static_cast<int>(Escape(c).size()) : 1;
+}
+
+void Append(QString& out, char32_t c, bool escaped) {
+    if (escaped) {
         out += Escape(c);
     } else if (QChar::requiresSurrogates(c)) {
         out += QChar(QChar::highSurrogate(c));
@@ -82,12 +106,35 @@ void Append(QString& out, char32_t c) {
 // toUcs4 gives the code points, a lone surrogate as U+FFFD.
 using CodePoints = QList<uint>;
 
+// Which code points are written as escapes, each judged after the one
+// before it as it is shown.
+QList<bool> EscapedPoints(const CodePoints& code) {
+    QList<bool> escaped(code.size());
+    for (qsizetype i = 0; i < code.size(); ++i)
+        escaped[i] = EscapedAfter(i ? code[i - 1] : 0, code[i], i && escaped[i - 1]);
+    return escaped;
+}
+
+// The code points from…to as shown, a piece of its own: a mark at its start
+// has nothing of it to sit on.
 QString Visible(const CodePoints& code, qsizetype from, qsizetype to) {
+    const CodePoints piece = code.mid(from, to - from);
+    const QList<bool> escaped = EscapedPoints(piece);
     QString out;
-    out.reserve(to - from);
-    for (qsizetype i = from; i < to; ++i)
-        Append(out, code[i]);
+    out.reserve(piece.size());
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        Append(out, piece[i], escaped[i]);
     return out;
+}
+
+// How many characters the code points from…to take as shown, a piece of their own.
+qsizetype ShownWidth(const CodePoints& code, qsizetype from, qsizetype to) {
+    const CodePoints piece = code.mid(from, to - from);
+    const QList<bool> escaped = EscapedPoints(piece);
+    qsizetype width = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        width += Width(piece[i], escaped[i]);
+    return width;
 }
 
 } // namespace
@@ -99,21 +146,25 @@ QString VisibleText(const QString& text) {
 
 QString EchoText(const QString& typed) {
     const CodePoints code = typed.toUcs4();
+    const QList<bool> escaped = EscapedPoints(code);
     qsizetype width = 0;
-    for (const uint c : code)
-        width += Width(c);
+    for (qsizetype i = 0; i < code.size(); ++i)
+        width += Width(code[i], escaped[i]);
     if (width <= EchoLength)
         return Visible(code, 0, code.size());
 
-    // The start says what was typed, the end where it stopped.
+    // The start says what was typed, the end where it stopped. A mark at the
+    // start of the end would sit on the ellipsis and is escaped, so the end
+    // is measured as it is shown.
     constexpr int HeadLength = EchoLength / 2;
     constexpr int TailLength = EchoLength - 1 - HeadLength;
     qsizetype head = 0;
-    for (int used = 0; head < code.size() && used + Width(code[head]) <= HeadLength; ++head)
-        used += Width(code[head]);
+    for (int used = 0; head < code.size() && used + Width(code[head], escaped[head]) <= HeadLength;
+         ++head)
+        used += Width(code[head], escaped[head]);
     qsizetype tail = code.size();
-    for (int used = 0; tail > head && used + Width(code[tail - 1]) <= TailLength; --tail)
-        used += Width(code[tail - 1]);
+    while (tail > head && ShownWidth(code, tail - 1, code.size()) <= TailLength)
+        --tail;
     return Visible(code, 0, head) + Ellipsis + Visible(code, tail, code.size());
 }
 

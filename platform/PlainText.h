@@ -14,10 +14,13 @@ constexpr int EchoLength = 40;
 // characters and NUL, line and paragraph separators, the invisible format
 // characters (bidirectional marks, embeddings, overrides and isolates,
 // zero-width characters), every default-ignorable character (variation
-// selectors, tags, Hangul fillers, ...) and the Braille blank. NUL, tab, line
-// feed and carriage return become \0, \t, \n and \r; the others \xHH,
-// \uHHHH or \UHHHHHHHH. A lone surrogate becomes U+FFFD. Every other
-// character stands as it is.
+// selectors, tags, Hangul fillers, ...) and the Braille blank, and every
+// combining mark that does not sit on a letter (or on a mark that does): at
+// the start it would combine with a quote before the text, and on a digit,
+// a sign, a space or an escape fonts draw it as nothing or where it cannot
+// be told apart. NUL, tab, line feed and carriage return become \0, \t, \n
+// and \r; the others \xHH, \uHHHH or \UHHHHHHHH. A lone surrogate becomes
+// U+FFFD. Every other character stands as it is.
 QString VisibleText(const QString& text);
 
 // Typed text as a message quotes it: VisibleText, and when that is longer than

@@ -1,32 +1,12 @@
 #include "Description.h"
 
-#include "Conversion.h"
-
 namespace picture {
 
 namespace {
 
-std::string Decimal(double value) {
-    return vcl::ShortestDecimal(value);
-}
-
-// "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1."
-std::string AxisWords(const char* axis, std::int32_t exponent) {
-    const std::string e = vcl::IntToStr(exponent);
-    return std::string(axis) + " axis: ticks at multiples of 10 to the power " + e +
-           ", factor label *10 with exponent " + e + ".";
-}
-
-// "Triangle: A (-20, -10), B (10, 50), C (30, 25)."
-std::string TriangleWords(const std::string& what, const std::string& prime,
-                          const std::array<Corner, 3>& corners) {
-    const char* const names[] = {"A", "B", "C"};
-    std::string words = what + ":";
-    for (int i = 0; i < 3; ++i) {
-        words += (i == 0 ? " " : ", ") + std::string(names[i]) + prime + " (" +
-                 Decimal(corners[i].X) + ", " + Decimal(corners[i].Y) + ")";
-    }
-    return words + ".";
+words::Corners CornersOf(const std::array<Corner, 3>& corners) {
+    return {
+        {{corners[0].X, corners[0].Y}, {corners[1].X, corners[1].Y}, {corners[2].X, corners[2].Y}}};
 }
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
@@ -36,41 +16,41 @@ template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 } // namespace
 
 void Description::Add(const Step& step) {
+    words::Facts& f = m_facts;
+    const auto axis = [&](Axis which) -> words::Facts::Axis& {
+        return which == Axis::X ? f.X : f.Y;
+    };
     std::visit(Overloaded{
                    [&](const Cleared&) { *this = {}; },
-                   [&](const Scaled& range) { m_range = range; },
-                   [&](const AxisDrawn& axis) {
-                       (axis.Which == Axis::X ? m_xExponent : m_yExponent) = axis.Exponent;
+                   [&](const Scaled& r) {
+                       f.Range = words::View{r.XMin, r.XMax, r.YMin, r.YMax};
                    },
-                   [&](const TriangleDrawn& triangle) { m_triangles.push_back(triangle.Corners); },
-                   [&](const Failed& failed) { m_error = failed.Message; },
+                   [&](const AxisLineDrawn& line) { axis(line.Which).Line = true; },
+                   [&](const AxisDrawn& drawn) {
+                       axis(drawn.Which).Line = true;
+                       axis(drawn.Which).Exponent = drawn.Exponent;
+                   },
+                   [&](const TriangleDrawn& triangle) {
+                       if (m_triangles++ == 0)
+                           f.Triangle = CornersOf(triangle.Corners);
+                       else
+                           f.ImageDrawn = true;
+                   },
+                   [&](const ImageComputed& image) {
+                       f.Image = CornersOf(image.Corners);
+                       f.Linear = image.Linear;
+                   },
+                   [&](const Failed& failed) { f.Error = failed.Message; },
                },
                step);
 }
 
 std::string Description::Words() const {
-    std::vector<std::string> sentences;
-    if (!m_range && !m_xExponent && !m_yExponent && m_triangles.empty())
-        sentences.emplace_back("Empty plot.");
-    if (m_range) {
-        sentences.push_back("Range: x from " + Decimal(m_range->XMin) + " to " +
-                            Decimal(m_range->XMax) + ", y from " + Decimal(m_range->YMin) + " to " +
-                            Decimal(m_range->YMax) + ".");
-    }
-    if (m_xExponent)
-        sentences.push_back(AxisWords("x", *m_xExponent));
-    if (m_yExponent)
-        sentences.push_back(AxisWords("y", *m_yExponent));
-    for (std::size_t i = 0; i < m_triangles.size(); ++i) {
-        sentences.push_back(i == 0 ? TriangleWords("Triangle", "", m_triangles[i])
-                                   : TriangleWords("Image", "\u2032", m_triangles[i]));
-    }
-    if (m_error)
-        sentences.push_back("Drawing ended with the error: " + *m_error);
-    std::string words;
-    for (const std::string& sentence : sentences)
-        words += (words.empty() ? "" : " ") + sentence;
-    return words;
+    return words::Summary(m_facts);
+}
+
+std::vector<words::Part> Description::Parts() const {
+    return words::Parts(m_facts);
 }
 
 } // namespace picture

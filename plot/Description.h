@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "Summary.h"
+
 // What the plot shows, in words, kept step by step as the drawing goes.
 namespace picture {
 
@@ -23,37 +25,49 @@ struct Scaled {
     double XMin, XMax, YMin, YMax;
 };
 enum class Axis { X, Y };
+// An axis line, before its ticks and labels.
+struct AxisLineDrawn {
+    Axis Which;
+};
 struct AxisDrawn {
     Axis Which;
     std::int32_t Exponent; // of the step, as the factor label shows it
 };
+// The first triangle after a clearing is the triangle, the next its image.
 struct TriangleDrawn {
     std::array<Corner, 3> Corners;
+};
+// The image's corners, computed by a transform with this linear part (the
+// upper-left 2×2 block: m11, m12, m21, m22).
+struct ImageComputed {
+    std::array<Corner, 3> Corners;
+    std::array<double, 4> Linear;
 };
 // The command that drew ended with an error, whose message this is.
 struct Failed {
     std::string Message;
 };
-using Step = std::variant<Cleared, Scaled, AxisDrawn, TriangleDrawn, Failed>;
+using Step =
+    std::variant<Cleared, Scaled, AxisLineDrawn, AxisDrawn, TriangleDrawn, ImageComputed, Failed>;
 
 // What has been drawn since the surface was last cleared.
 class Description {
 public:
     void Add(const Step& step);
 
-    // "Empty plot." after a clearing, then the viewing range, each axis's
-    // step as its factor label shows it, the first triangle's corners A, B, C
-    // and each later one's, the image, A′, B′, C′, in world coordinates as the
-    // shortest decimals that read back as the same doubles; and the error
-    // that ended the last command since the clearing, if any. UTF-8.
+    // What the surface shows as a listener takes it in, in at most 45 words
+    // (words::Summary): "Empty plot." after a clearing; then the range, the
+    // axes, the triangle and its image as far as the drawing got, and the
+    // error that ended the last command since the clearing, if any. UTF-8.
     std::string Words() const;
+    // The parts drawn, each with exact values (words::Parts).
+    std::vector<words::Part> Parts() const;
+    // What has been drawn, as the words are made from it.
+    const words::Facts& Drawn() const { return m_facts; }
 
 private:
-    std::optional<Scaled> m_range;
-    std::optional<std::int32_t> m_xExponent;
-    std::optional<std::int32_t> m_yExponent;
-    std::vector<std::array<Corner, 3>> m_triangles;
-    std::optional<std::string> m_error;
+    words::Facts m_facts;
+    int m_triangles = 0;
 };
 
 } // namespace picture

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "Announcer.h"
 #include "AxisTicks.h"
 #include "Controls.h"
 #include "Conversion.h"
 #include "Extended.h"
+#include "PartsAccessible.h"
 #include "Saturated.h"
 #include "TickLabels.h"
 
@@ -51,12 +53,20 @@ TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
 
     Panel1 = new vcl::TPanel(this, "Panel1", {{0, 0, 500, 500}});
     Image1 = new vcl::TImage(Panel1, "Image1", {{0, 0, 500, 500}});
+    // Before anything asks for Image1's accessible interface.
+    m_parts = new PartsAccessible(Image1);
+    m_announcer = new Announcer(this);
     Image1->AutoSize = true;
     Image1->setAccessibleName(QStringLiteral("Plot"));
     // Coming to the window, a screen reader lands on the plot and reads its
     // description; the plot shows no sign of the focus.
     Image1->setFocusPolicy(Qt::TabFocus);
     describePicture();
+}
+
+TDraw2D::~TDraw2D() {
+    delete m_announcer;
+    delete m_parts;
 }
 
 void TDraw2D::SetPlotSize(int Width, int Height) {
@@ -145,6 +155,7 @@ std::int32_t TDraw2D::drawAxis(Axis axis, double Min, double Max, double Pos, st
         DrawXAxisLine(Min, Max, Pos, R, G, B);
     else
         DrawYAxisLine(Min, Max, Pos, R, G, B);
+    completed(picture::AxisLineDrawn{axis == Axis::X ? picture::Axis::X : picture::Axis::Y});
     const vcl::TColor c = RGBColor(R, G, B);
     canvas.Font.Color = c;
     canvas.Pen.Color = c;
@@ -240,6 +251,8 @@ void TDraw2D::TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, 
     TransformPoint(P1, M, Q1);
     TransformPoint(P2, M, Q2);
     TransformPoint(P3, M, Q3);
+    completed(picture::ImageComputed{{{{Q1.X, Q1.Y}, {Q2.X, Q2.Y}, {Q3.X, Q3.Y}}},
+                                     {M.M[0][0], M.M[0][1], M.M[1][0], M.M[1][1]}});
 }
 
 QString TDraw2D::PictureDescription() const {
@@ -250,14 +263,67 @@ void TDraw2D::completed(const picture::Step& step) {
     m_description.Add(step);
 }
 
+std::vector<words::Part> TDraw2D::PictureParts() const {
+    return m_description.Parts();
+}
+
+QString TDraw2D::Announced() const {
+    return m_announcer->Text();
+}
+
 void TDraw2D::HandlerEnded(const std::optional<QString>& error) {
     if (error)
         completed(picture::Failed{error->toStdString()});
     describePicture();
+    // A command that drew is heard at once; an error box speaks for itself.
+    if (!error && m_description.Drawn().Range)
+        m_announcer->Announce(PictureDescription());
+}
+
+QRect TDraw2D::partArea(const words::Part& part) const {
+    // Where the mapping puts a point, unchecked and held near the surface:
+    // only the part's place on the screen depends on it.
+    const auto column = [&](double x) {
+        return static_cast<int>(std::clamp(ScaleX * x + OffsetX, -1e6, 1e6));
+    };
+    const auto row = [&](double y) {
+        return static_cast<int>(std::clamp(OffsetY - ScaleY * y, -1e6, 1e6));
+    };
+    const auto around = [&](const words::Point& p) {
+        return QRect(column(p.X) - 3, row(p.Y) - 3, 7, 7);
+    };
+    const auto spanning = [&](const words::Corners& c) {
+        return around(c[0]) | around(c[1]) | around(c[2]);
+    };
+    const words::Facts& drawn = m_description.Drawn();
+    const words::View& v = *drawn.Range;
+    switch (part.What) {
+    case words::Part::Kind::XAxis:
+        return QRect(QPoint(column(v.XMin), row(0) - 3), QPoint(column(v.XMax), row(0) + 3))
+            .normalized();
+    case words::Part::Kind::YAxis:
+        return QRect(QPoint(column(0) - 3, row(v.YMax)), QPoint(column(0) + 3, row(v.YMin)))
+            .normalized();
+    case words::Part::Kind::Triangle:
+        return spanning(*drawn.Triangle);
+    case words::Part::Kind::Corner:
+        return around((*drawn.Triangle)[static_cast<std::size_t>(part.Corner)]);
+    case words::Part::Kind::Image:
+        return spanning(*drawn.Image);
+    case words::Part::Kind::ImageCorner:
+        return around((*drawn.Image)[static_cast<std::size_t>(part.Corner)]);
+    }
+    return {};
 }
 
 void TDraw2D::describePicture() {
     const QString description = PictureDescription();
     if (Image1->accessibleDescription() != description)
         Image1->setAccessibleDescription(description);
+    std::vector<PartsAccessible::Part> parts;
+    for (const words::Part& part : PictureParts()) {
+        parts.push_back({QString::fromStdString(part.Name), QString::fromStdString(part.Detail),
+                         partArea(part)});
+    }
+    m_parts->SetParts(std::move(parts));
 }

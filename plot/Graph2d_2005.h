@@ -13,6 +13,9 @@ class TPanel;
 } // namespace vcl
 
 // A point in homogeneous coordinates; X and Y are world coordinates.
+class Announcer;
+class PartsAccessible;
+
 struct TPoint3 {
     double X = 0;
     double Y = 0;
@@ -37,6 +40,7 @@ struct TDrawColor {
 class TDraw2D : public vcl::TForm {
 public:
     TDraw2D();
+    ~TDraw2D() override;
 
     vcl::TPanel* Panel1;
     vcl::TImage* Image1;
@@ -91,10 +95,18 @@ public:
     void TransformTriangle(TPoint3 P1, TPoint3 P2, TPoint3 P3, TMatrix3 M, TPoint3& Q1, TPoint3& Q2,
                            TPoint3& Q3);
 
-    // What the surface shows, in words (picture::Description::Words), as
-    // far as the drawing since the last clearing got. Image1 carries it as
-    // its accessible description from the end of each command.
+    // What the surface shows, in words a voice reads right, at most 45 of
+    // them (picture::Description::Words), as far as the drawing since the
+    // last clearing got. Image1 carries it as its accessible description
+    // from the end of each command, and the picture's parts, exact, as its
+    // accessible children. A command that drew and ended without an error
+    // has it spoken at once, wherever the focus is; an error box speaks for
+    // itself.
     QString PictureDescription() const;
+    // The picture's parts as a listener steps through them.
+    std::vector<words::Part> PictureParts() const;
+    // The summary last spoken after a command.
+    QString Announced() const;
 
 protected:
     void HandlerEnded(const std::optional<QString>& error) override;
@@ -103,9 +115,11 @@ private:
     // Each step that changes what the surface shows reports here once it has
     // completed; nothing else feeds the description.
     void completed(const picture::Step& step);
-    // Gives Image1 the description of the picture; Qt tells the
-    // accessibility bus of the change.
+    // Gives Image1 the description and the parts of the picture; Qt tells
+    // the accessibility bus of the change.
     void describePicture();
+    // Where a part is drawn on the surface, for a screen reader's review.
+    QRect partArea(const words::Part& part) const;
 
     enum class Axis;
     // An axis with its ticks and labels; returns the step's exponent.
@@ -117,6 +131,8 @@ private:
     vcl::Extended pixelExact(Axis axis, double v) const;
 
     picture::Description m_description;
+    PartsAccessible* m_parts;
+    Announcer* m_announcer;
 };
 
 extern TDraw2D* Draw2D;

@@ -157,12 +157,9 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
     windows.PressDraw();
 
     const std::string drawn =
-        "Range: x from -60 to 60, y from -60 to 60. "
-        "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-        "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-        "Triangle: A (-20, -10), B (10, 50), C (30, 25). "
-        "Image: A\u2032 (8.66, -37.32), B\u2032 (-28.299999999999997, 18.659999999999997), "
-        "C\u2032 (3.3500000000000005, 23.480000000000004).";
+        "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
+        "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
+        "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
     EXPECT_TRUE(Heard([&](const Tree&) { return PlotDescription() == drawn; }))
         << PlotDescription();
 
@@ -186,18 +183,35 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
             return o.focused && o.role == "image" && o.name == "Plot" && o.description == drawn;
         });
     })) << Describe(tree);
+
+    // Its parts, each exact, as its children.
+    const std::size_t plot = Find(tree, "image", "Plot");
+    ASSERT_LT(plot, tree.size());
+    std::vector<std::string> parts;
+    for (const Object& o : ChildrenOf(tree, plot))
+        parts.push_back(o.role + ": " + o.name + ": " + o.description);
+    ASSERT_EQ(parts.size(), 10u) << Describe(tree);
+    EXPECT_EQ(parts[0],
+              "list item: x axis, 1 of 10: Along y 0, from x minus 60 to 60, in view, "
+              "ticks at whole multiples of 10 to the power 1, labelled with the multiple, "
+              "factor label 10 to the power 1.");
+    EXPECT_EQ(parts[8], "list item: image of corner B, 9 of 10: x minus 28.299999999999997, y "
+                        "18.659999999999997, in view.");
 }
 
 TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
     Retype(98 + 20, 143 + 10, "B y", "1,5");
     windows.PressDraw();
     ASSERT_TRUE(windows.x.FindWindow("linear-transform")) << "no error box";
-    // The box is heard as an alert that quotes the text.
+    // The box is heard as an alert that names the field and quotes the
+    // text, with a stop icon named for what it means.
     EXPECT_TRUE(Heard([&](const Tree& t) {
-        return std::any_of(t.begin(), t.end(), [](const Object& o) {
-            return o.role == "label" && o.name.find("1,5") != std::string::npos &&
+        const bool text = std::any_of(t.begin(), t.end(), [](const Object& o) {
+            return o.role == "label" && o.name.find("B y: '") != std::string::npos &&
+                   o.name.find("1,5") != std::string::npos &&
                    o.name.find("is not a valid number.") != std::string::npos;
         });
+        return text && Find(t, "image", "Error") < t.size();
     })) << Describe(tree);
 
     windows.x.Key("Return");
@@ -208,7 +222,7 @@ TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
         });
     })) << Describe(tree);
     EXPECT_EQ(PlotDescription(),
-              "Empty plot. Drawing ended with the error: '1,5' is not a valid number.");
+              "Empty plot. Stopped by the error B y: '1,5' is not a valid number.");
 }
 
 } // namespace

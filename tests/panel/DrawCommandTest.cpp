@@ -92,26 +92,28 @@ TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
     for (const auto& [field, text] : matrix)
         Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromLatin1(text));
     PressDraw();
-    EXPECT_EQ(heard(),
-              "Range: x from -60 to 60, y from -60 to 60. "
-              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-              "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-              "Triangle: A (-20, -10), B (10, 50), C (30, 25). "
-              "Image: A\u2032 (8.66, -37.32), B\u2032 (-28.299999999999997, 18.659999999999997), "
-              "C\u2032 (3.3500000000000005, 23.480000000000004).");
+    const std::string drawn =
+        "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
+        "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
+        "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
+    EXPECT_EQ(heard(), drawn);
+    // Spoken at once, as the focus stays on Draw.
+    EXPECT_EQ(Draw2D->Announced().toStdString(), drawn);
 
     ErrorBoxSpy spy;
     Type(panel->EditY1, "60");
     Type(panel->EditY2, "-60");
     PressDraw();
-    EXPECT_EQ(heard(),
-              "Range: x from -60 to 60, y from 60 to -60. "
-              "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-              "Drawing ended with the error: Floating point division by zero.");
+    // Mirrored top to bottom: both lines are drawn, the y axis's ticks are not.
+    EXPECT_EQ(heard(), "x from minus 60 to 60, y from 60 to minus 60. x axis in view, factor 10 "
+                       "to the power 1, y axis in view, without ticks. Stopped by the error "
+                       "Floating point division by zero.");
     panel->EditA2->SetText(QStringLiteral("\u05D0"));
     PressDraw();
-    EXPECT_EQ(heard(), "Empty plot. Drawing ended with the error: '\u05D0' is not a valid number.");
+    EXPECT_EQ(heard(), "Empty plot. Stopped by the error A y: '\u05D0' is not a valid number.");
     EXPECT_EQ(spy.Boxes.size(), 2u);
+    // The boxes spoke for themselves.
+    EXPECT_EQ(Draw2D->Announced().toStdString(), drawn);
 }
 
 TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
@@ -238,15 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 false,
                 false},
-        Failure{"CommaDecimal", {{"EditT11", "1,5"}}, "'1,5' is not a valid number.", true},
-        Failure{"TrailingLetter", {{"EditA1", "1.5x"}}, "'1.5x' is not a valid number.", true},
-        Failure{"SignAlone", {{"EditY2", "-"}}, "'-' is not a valid number.", true},
-        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "'2e' is not a valid number.", true},
-        Failure{"Markup", {{"EditA1", "<b>5</b>"}}, "'<b>5</b>' is not a valid number.", true},
-        Failure{"Entity", {{"EditX2", "&lt;"}}, "'&lt;' is not a valid number.", true},
+        Failure{"CommaDecimal", {{"EditT11", "1,5"}}, "M11: '1,5' is not a valid number.", true},
+        Failure{"TrailingLetter", {{"EditA1", "1.5x"}}, "A x: '1.5x' is not a valid number.", true},
+        Failure{"SignAlone", {{"EditY2", "-"}}, "y to: '-' is not a valid number.", true},
+        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "C y: '2e' is not a valid number.", true},
+        Failure{"Markup", {{"EditA1", "<b>5</b>"}}, "A x: '<b>5</b>' is not a valid number.", true},
+        Failure{"Entity", {{"EditX2", "&lt;"}}, "x to: '&lt;' is not a valid number.", true},
         Failure{"LongText",
                 {{"EditT33", "<img src=\"/dev/zero\"><img src=\"/dev/zero\">"}},
-                "'<img src=\"/dev/zero\"\u2026mg src=\"/dev/zero\">' is not a valid number.",
+                "M33: '<img src=\"/dev/zero\"\u2026mg src=\"/dev/zero\">' is not a valid number.",
                 true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
@@ -270,7 +272,7 @@ TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
     PressDraw();
     ASSERT_EQ(spy.Boxes.size(), 1u);
     // Fields are read in order: the vertex before the range.
-    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("'abc' is not a valid number."));
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("B x: 'abc' is not a valid number."));
     EXPECT_EQ(panel->focusWidget(), panel->EditB1);
     EXPECT_EQ(panel->EditB1->selectedText(), QStringLiteral("abc"));
     EXPECT_EQ(Draw2D->A.X, -20);
@@ -305,7 +307,7 @@ TEST_F(PanelTest, TextInAnyScriptIsQuotedApartOverThePanelAndItsFieldGetsTheFocu
         ASSERT_EQ(spy.Boxes.size(), 1u) << c.name;
         EXPECT_EQ(spy.Boxes[0].Quoted, c.quoted) << c.name;
         EXPECT_EQ(spy.Boxes[0].Text,
-                  QLatin1Char('\'') + c.quoted + QStringLiteral("' is not a valid number."))
+                  QStringLiteral("B y: '") + c.quoted + QStringLiteral("' is not a valid number."))
             << c.name;
         EXPECT_EQ(spy.Boxes[0].Owner, panel) << c.name;
         EXPECT_EQ(panel->focusWidget(), panel->EditB2) << c.name;
@@ -330,7 +332,7 @@ TEST_F(PanelTest, AHugeTextIsQuotedByTheStartAndEndOfWhatTheFieldKeeps) {
     PressDraw();
     ASSERT_EQ(spy.Boxes.size(), 1u);
     EXPECT_EQ(spy.Boxes[0].Text.toStdString(),
-              "'abcdefghijabcdefghij\u2026ijabcdefghijabcdefg' is not a valid number.");
+              "A x: 'abcdefghijabcdefghij\u2026ijabcdefghijabcdefg' is not a valid number.");
 }
 
 TEST_F(PanelTest, AfterAnErrorTheNextDrawWorks) {

@@ -135,6 +135,12 @@ TEST(ErrorBox, TheSentenceRunsLeftToRightWithTheQuoteBetweenItsQuotesWhateverThe
         const auto box = vcl::NewStopBox(nullptr, QStringLiteral("caption"), message);
         const QLabel* label = LabelOf(*box);
         ASSERT_NE(label, nullptr);
+        // The stop icon is named for a screen reader.
+        const auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(icon))
+                      ->text(QAccessible::Name),
+                  QStringLiteral("Error"));
         EXPECT_EQ(label->layoutDirection(), Qt::LeftToRight) << c.name;
 
         // Laid out as a plain-text label lays out its text: one line, in the

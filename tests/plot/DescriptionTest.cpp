@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ErrorBoxSpy.h"
 #include "Errors.h"
+#include "Summary.h"
 
 namespace {
 
@@ -10,10 +11,8 @@ const TPoint3 A{-20, -10, 1};
 const TPoint3 B{10, 50, 1};
 const TPoint3 C{30, 25, 1};
 
-const QString DefaultAxes = QStringLiteral(
-    "Range: x from -60 to 60, y from -60 to 60. "
-    "x axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1. "
-    "y axis: ticks at multiples of 10 to the power 1, factor label *10 with exponent 1.");
+const QString DefaultAxes =
+    QStringLiteral("x and y from minus 60 to 60. Axes in view, factor 10 to the power 1.");
 
 // The Draw command's steps up to the triangles, on the default ranges.
 void DrawAxes(TDraw2D& plot) {
@@ -24,53 +23,66 @@ void DrawAxes(TDraw2D& plot) {
 }
 
 TEST_F(PlotTest, TheDescriptionSaysWhatHasBeenDrawnSinceTheLastClearing) {
-    EXPECT_EQ(plot->PictureDescription(),
-              QStringLiteral("Range: x from -60 to 60, y from -60 to 60."));
+    EXPECT_EQ(plot->PictureDescription(), QStringLiteral("x and y from minus 60 to 60."));
     plot->ClearPlot(255, 255, 255);
     EXPECT_EQ(plot->PictureDescription(), QStringLiteral("Empty plot."));
 
     DrawAxes(*plot);
     EXPECT_EQ(plot->PictureDescription(), DefaultAxes);
     plot->DrawTriangle(A, B, C, 0, 160, 160);
-    // A quarter turn and a shift, then a turn by 60 degrees and a shift.
-    plot->DrawTriangle({20, -15, 1}, {-40, 15, 1}, {-15, 35, 1}, 160, 200, 0);
-    plot->DrawTriangle({8.66, -37.32, 1}, {-28.299999999999997, 18.659999999999997, 1},
-                       {3.3500000000000005, 23.480000000000004, 1}, 160, 200, 0);
-    EXPECT_EQ(
-        plot->PictureDescription().toStdString(),
-        (DefaultAxes + QString::fromUtf8(" Triangle: A (-20, -10), B (10, 50), C (30, 25)."
-                                         " Image: A′ (20, -15), B′ (-40, 15), C′ (-15, 35)."
-                                         " Image: A′ (8.66, -37.32), B′ (-28.299999999999997, "
-                                         "18.659999999999997), C′ (3.3500000000000005, "
-                                         "23.480000000000004)."))
-            .toStdString());
+    EXPECT_EQ(plot->PictureDescription(), DefaultAxes + QStringLiteral(" Triangle in view."));
+    // A turn by 60 degrees and a shift, computed and drawn by the plot.
+    TMatrix3 M;
+    M.M[0][0] = 0.5;
+    M.M[0][1] = 0.866;
+    M.M[1][0] = -0.866;
+    M.M[1][1] = 0.5;
+    M.M[2][0] = 10;
+    M.M[2][1] = -15;
+    M.M[2][2] = 1;
+    TPoint3 P, Q, R;
+    plot->TransformTriangle(A, B, C, M, P, Q, R);
+    plot->DrawTriangle(P, Q, R, 160, 200, 0);
+    EXPECT_EQ(plot->PictureDescription().toStdString(),
+              (DefaultAxes + QStringLiteral(" Triangle in view. Image in view, not mirrored, area "
+                                            "0.999956 times the triangle's. Image corners, A, "
+                                            "8.7, minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5."))
+                  .toStdString());
+    EXPECT_LE(words::CountWords(plot->PictureDescription().toStdString()), 45);
+
+    // The exact values are in the parts.
+    const std::vector<words::Part> parts = plot->PictureParts();
+    ASSERT_EQ(parts.size(), 10u);
+    EXPECT_EQ(parts[8].Name, "image of corner B");
+    EXPECT_EQ(parts[8].Detail, "x minus 28.299999999999997, y 18.659999999999997, in view.");
 }
 
-TEST_F(PlotTest, EachAxisStepIsSaidAsItsFactorLabelShowsIt) {
+TEST_F(PlotTest, EachAxisIsSaidWithItsFactorLabelOrAsOffTheSurface) {
     const struct {
         double min, max;
-        const char* exponent;
-    } cases[] = {{0, 1, "-1"}, {0, 0.3, "-2"}, {1000, 1003.5, "0"}, {0, 1e35, "30"}};
+        const char* axis;
+    } cases[] = {{-0.5, 0.5, "y axis in view, factor 10 to the power minus 1"},
+                 {-1, 0.3, "y axis in view, factor 10 to the power minus 1"},
+                 {1000, 1003.5, "x axis off the surface, y axis in view, factor 10 to the power 0"},
+                 {-1e35, 1e35, "y axis in view, factor 10 to the power 30"}};
     for (const auto& c : cases) {
         plot->ClearPlot(255, 255, 255);
         plot->SetScale(-60, 60, c.min, c.max);
+        plot->DrawXAxis(-60, 60, 0, 255, 0, 0);
         plot->DrawYAxis(c.min, c.max, 0, 255, 0, 0);
-        const QString e = QString::fromLatin1(c.exponent);
-        EXPECT_TRUE(plot->PictureDescription().endsWith(
-            QStringLiteral("y axis: ticks at multiples of 10 to the power %1, factor label *10 "
-                           "with exponent %1.")
-                .arg(e)))
+        EXPECT_TRUE(plot->PictureDescription().contains(QString::fromLatin1(c.axis)))
             << plot->PictureDescription().toStdString();
     }
 }
 
-TEST_F(PlotTest, AnAxisThatFailsIsNotDescribed) {
+TEST_F(PlotTest, AnAxisThatFailsIsSaidAsFarAsItGot) {
     plot->ClearPlot(255, 255, 255);
     plot->SetScale(-60, 60, 60, -60);
     plot->DrawXAxis(-60, 60, 0, 255, 0, 0);
     EXPECT_THROW(plot->DrawYAxis(60, -60, 0, 255, 0, 0), vcl::EZeroDivide);
-    EXPECT_FALSE(plot->PictureDescription().contains(QStringLiteral("y axis")));
-    EXPECT_TRUE(plot->PictureDescription().contains(QStringLiteral("x axis")));
+    EXPECT_TRUE(plot->PictureDescription().contains(
+        QStringLiteral("x axis in view, factor 10 to the power 1, y axis in view, without ticks.")))
+        << plot->PictureDescription().toStdString();
 }
 
 TEST_F(PlotTest, ThePlotCarriesTheDescriptionFromTheEndOfEachCommandWithItsError) {
@@ -93,8 +105,10 @@ TEST_F(PlotTest, ThePlotCarriesTheDescriptionFromTheEndOfEachCommandWithItsError
         },
         nullptr);
     ASSERT_EQ(spy.Boxes.size(), 1u);
-    EXPECT_EQ(heard(), QStringLiteral("Empty plot. Drawing ended with the error: "
+    EXPECT_EQ(heard(), QStringLiteral("Empty plot. Stopped by the error "
                                       "Floating point division by zero."));
+    // An error box speaks for itself; only a command that drew is announced.
+    EXPECT_EQ(plot->Announced(), DefaultAxes);
 
     // The error stays with the picture it ended, until the next clearing.
     vcl::Dispatch([](vcl::TObject*) {}, nullptr);

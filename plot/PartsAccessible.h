@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// The parts of a picture as accessible children of the widget that shows
+// it, for a screen reader to step through: each a list item named with its
+// place among them ("x axis, 1 of 10") and described with everything about
+// it. With the widget focused, the arrow keys, Home and End move a current
+// part, which the screen reader hears as the focus; nothing on the screen
+// changes. The widget keeps its own accessible name, description and role.
+class PartsAccessible {
+public:
+    struct Part {
+        QString Name;
+        QString Description;
+        QRect Area; // in the widget's coordinates, where the part is drawn
+        bool operator==(const Part&) const = default;
+    };
+
+    // Gives widget its parts; lives as long as the widget.
+    explicit PartsAccessible(QWidget* widget);
+    ~PartsAccessible();
+    PartsAccessible(const PartsAccessible&) = delete;
+    PartsAccessible& operator=(const PartsAccessible&) = delete;
+
+    // Replaces the parts, unless they are the same; none is current until a
+    // key moves to one, the first for Down or Right. Screen readers hear the
+    // old children go and the new ones come.
+    void SetParts(std::vector<Part> parts);
+    const std::vector<Part>& Parts() const { return m_parts; }
+    int Current() const { return m_current; }
+
+private:
+    class Child;
+    class Parent;
+    class Keys;
+    friend class Child;
+    friend class Parent;
+    friend class Keys;
+
+    static QAccessibleInterface* factory(const QString& className, QObject* object);
+    // Moves the current part and tells the screen reader, if the widget has the focus.
+    void moveTo(int index);
+    QAccessibleInterface* child(int index) const;
+
+    QWidget* m_widget;
+    std::vector<Part> m_given; // as last set, before they were numbered
+    std::vector<Part> m_parts;
+    // The children, which accessibility owns until they are deleted by their ids.
+    std::vector<QAccessibleInterface*> m_registered;
+    std::vector<QAccessible::Id> m_children;
+    int m_current = -1;
+    Keys* m_keys;
+};

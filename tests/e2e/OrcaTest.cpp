@@ -1,0 +1,248 @@
+// What a blind user hears from the real binary through Debian's own screen
+// reader: Orca, with speech-dispatcher and its default voice settings, on a
+// D-Bus session, a display and openbox of the test's own. What Orca speaks
+// is read from its debug log.
+//
+// With a screen reader running, Qt hands every key to the accessibility
+// registry and delivers it only once the registry has answered, so these
+// tests press one key at a time and wait until Orca has spoken what that key
+// caused before they press the next, as a listener does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "OrcaSession.h"
+#include "ProgramWindows.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The text without the invisible marks that set a box's sentence and its
+// quote apart: left-to-right mark, first strong isolate, pop directional isolate.
+std::string WithoutMarks(std::string text) {
+    for (const char* mark : {"\u200E", "\u2068", "\u2069"}) {
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.erase(at, std::string(mark).size());
+    }
+    return text;
+}
+
+// How many lines of Orca's debug log contain part, and also also.
+int CountLines(const std::string& log, const std::string& part, const std::string& also = {}) {
+    int count = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        count += Contains(line, part) && Contains(line, also) ? 1 : 0;
+    return count;
+}
+
+// What the field of this name holds, as the text changes Orca has been told
+// of since offset from of its debug log give it: "EVENT MANAGER:
+// object:text-changed:insert for [text | M21] in [application | …] (offset,
+// length, text)". The field is taken as empty before the first change.
+std::string FieldText(const std::string& log, std::size_t from, const std::string& name) {
+    static const std::regex change(
+        R"(EVENT MANAGER: object:text-changed:(insert|delete) for \[text \| ([^\]]*)\] in .* \((\d+), (\d+), (.*)\)$)");
+    std::string text;
+    std::istringstream lines(log.substr(std::min(from, log.size())));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, change) || m[2] != name)
+            continue;
+        const auto offset = std::min<std::size_t>(std::stoul(m[3]), text.size());
+        if (m[1] == "insert")
+            text.insert(offset, m[5].str());
+        else
+            text.erase(offset, std::stoul(m[4]));
+    }
+    return text;
+}
+
+// The fields and buttons in the panel's tab order, from Draw on, with what
+// Orca calls their kind.
+const std::vector<std::pair<std::string, std::string>> TabOrder = {
+    {"A x", "text"},        {"A y", "text"},         {"B x", "text"},  {"B y", "text"},
+    {"C y", "text"},        {"Exit", "push button"}, {"C x", "text"},  {"x from", "text"},
+    {"x to", "text"},       {"y from", "text"},      {"y to", "text"}, {"M11", "text"},
+    {"M12", "text"},        {"M13", "text"},         {"M21", "text"},  {"M22", "text"},
+    {"M23", "text"},        {"M31", "text"},         {"M32", "text"},  {"M33", "text"},
+    {"Draw", "push button"}};
+
+class WithOrca : public testing::Test {
+protected:
+    WithOrca() : windows(XSession::WindowManager::Openbox), orca(windows.x.DisplayName()) {}
+
+    void SetUp() override {
+        launched = orca.Spoken().size();
+        launchedLog = orca.Log().size();
+        ASSERT_TRUE(windows.Start({}, orca.ForProgram())) << "the windows did not appear\n"
+                                                          << windows.x.Output();
+        // The panel is shown last and active, with the focus on Draw.
+        ASSERT_TRUE(orca.WaitForSpeech(
+            launched, [](const std::string& s) { return s == "Draw push button."; }))
+            << "the start was not heard\n"
+            << orca.Transcript(launched) << windows.x.Output();
+    }
+
+    void TearDown() override {
+        if (!windows.x.Running())
+            return;
+        windows.PressExit();
+        EXPECT_EQ(windows.x.WaitForExit(Patience), 0) << windows.x.Output();
+    }
+
+    // Presses keys (xdotool's names) and waits until Orca says something that
+    // fits; what it said, or nothing on a time-out.
+    std::optional<std::string> PressAndHear(const std::string& keys,
+                                            const std::function<bool(const std::string&)>& fits) {
+        const std::size_t from = orca.Spoken().size();
+        windows.x.Key(keys);
+        const auto heard = orca.WaitForSpeech(from, fits);
+        if (!heard)
+            return std::nullopt;
+        return orca.Spoken()[*heard];
+    }
+
+    // Replaces the text of the field of this name at this point of the panel
+    // and waits until the field holds it: with a screen reader running, Qt
+    // delivers each key only once the registry has answered, after clicks
+    // that came later.
+    void Retype(int px, int py, const std::string& name, const std::string& text) {
+        const std::size_t from = orca.Log().size();
+        windows.RetypeField(px, py, text);
+        EXPECT_TRUE(Poll([&] { return FieldText(orca.Log(), from, name) == text; }, Patience))
+            << name << " does not hold " << text << " but " << FieldText(orca.Log(), from, name);
+    }
+
+    ProgramWindows windows;
+    OrcaSession orca;
+    std::size_t launched = 0;
+    std::size_t launchedLog = 0;
+};
+
+TEST_F(WithOrca, EveryTabIsHeardWithTheNewControlsOwnName) {
+    for (const auto& [name, kind] : TabOrder) {
+        const std::size_t from = orca.Spoken().size();
+        // The first words about a control after the Tab are its name and kind.
+        const auto heard = PressAndHear("Tab", [&](const std::string& s) {
+            return std::any_of(TabOrder.begin(), TabOrder.end(), [&](const auto& control) {
+                return StartsWith(s, control.first + " " + control.second);
+            });
+        });
+        ASSERT_TRUE(heard) << "after the Tab to " << name << " Orca named no control\n"
+                           << orca.Transcript(from);
+        EXPECT_EQ(*heard, name + " " + kind + ".") << orca.Transcript(from);
+    }
+}
+
+TEST_F(WithOrca, TheStartIsQuiet) {
+    // A Tab after the start: what Orca heard before it is the start.
+    const auto ax = PressAndHear("Tab", [](const std::string& s) { return StartsWith(s, "A x"); });
+    ASSERT_TRUE(ax) << orca.Transcript(launched);
+    std::vector<std::string> start;
+    const std::vector<std::string> spoken = orca.Spoken();
+    for (std::size_t i = launched; i < spoken.size() && !StartsWith(spoken[i], "A x"); ++i)
+        start.push_back(spoken[i]);
+    EXPECT_EQ(std::count(start.begin(), start.end(), "Draw push button."), 1)
+        << orca.Transcript(launched);
+    for (const std::string& s : start)
+        EXPECT_FALSE(Contains(s, "Plot") || Contains(s, "Linear Transform")) << s;
+
+    // One window is activated, and the focus settles once, on Draw.
+    const std::string log = orca.Log();
+    const std::size_t tab =
+        log.find("Queueing object:state-changed:focused [text | A x] (1", launchedLog);
+    ASSERT_NE(tab, std::string::npos);
+    const std::string startLog = log.substr(launchedLog, tab - launchedLog);
+    EXPECT_EQ(CountLines(startLog, "Queueing window:activate"), 1) << orca.Transcript(launched);
+    const std::string focused = "Queueing object:state-changed:focused [";
+    EXPECT_EQ(CountLines(startLog, focused, "] (1,"), 1) << orca.Transcript(launched);
+    EXPECT_EQ(CountLines(startLog, focused + "push button | Draw] (1"), 1);
+}
+
+TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
+    const auto first =
+        PressAndHear("space", [](const std::string& s) { return StartsWith(s, "notification "); });
+    ASSERT_TRUE(first) << orca.Transcript(launched);
+    EXPECT_EQ(*first, "notification x and y from minus 60 to 60. Axes in view, factor 10 to the "
+                      "power 1. Triangle in view. Image lies exactly on the triangle.");
+
+    // A turn by 60 degrees and a shift, typed in; then Tab round to Draw.
+    Retype(156 + 20, 117 + 10, "M11", "0.5");
+    Retype(208 + 20, 117 + 10, "M12", "0.866");
+    Retype(156 + 20, 143 + 10, "M21", "-0.866");
+    Retype(208 + 20, 143 + 10, "M22", "0.5");
+    Retype(156 + 20, 169 + 10, "M31", "10");
+    Retype(208 + 20, 169 + 10, "M32", "-15");
+    for (const char* next : {"M33 text", "Draw push button"}) {
+        ASSERT_TRUE(PressAndHear("Tab", [&](const std::string& s) { return StartsWith(s, next); }))
+            << orca.Transcript(launched);
+    }
+    const auto turned =
+        PressAndHear("Return", [](const std::string& s) { return StartsWith(s, "notification "); });
+    ASSERT_TRUE(turned) << orca.Transcript(launched);
+    EXPECT_EQ(*turned,
+              "notification x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. "
+              "Triangle in view. Image in view, not mirrored, area 0.999956 times the triangle's. "
+              "Image corners, A, 8.7, minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.");
+}
+
+TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneWithExactValues) {
+    ASSERT_TRUE(PressAndHear("space", [](const std::string& s) {
+        return StartsWith(s, "notification ");
+    })) << orca.Transcript(launched);
+    const std::size_t from = orca.Spoken().size();
+    windows.x.Activate(windows.plot);
+    ASSERT_TRUE(orca.WaitForSpeech(from, [](const std::string& s) { return s == "Plot image."; }))
+        << orca.Transcript(from);
+    const auto first =
+        PressAndHear("Down", [](const std::string& s) { return Contains(s, " of 10"); });
+    ASSERT_TRUE(first) << orca.Transcript(from);
+    EXPECT_EQ(*first, "x axis, 1 of 10.");
+    const std::size_t last = orca.Spoken().size();
+    ASSERT_TRUE(PressAndHear("End", [](const std::string& s) {
+        return s == "image of corner C, 10 of 10.";
+    })) << orca.Transcript(from);
+    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) {
+        return s == "x 30, y 25, in view.";
+    })) << orca.Transcript(from);
+}
+
+TEST_F(WithOrca, TheErrorBoxIsHeardWithTheFieldsName) {
+    Retype(156 + 20, 143 + 10, "M21", "12abc");
+    const std::size_t from = orca.Spoken().size();
+    windows.PressDraw();
+    const auto box = orca.WaitForSpeech(from, [](const std::string& s) {
+        return Contains(WithoutMarks(s), "M21: '12abc' is not a valid number.");
+    });
+    ASSERT_TRUE(box) << orca.Transcript(from);
+    // After OK, the field at fault has the focus and is named.
+    EXPECT_TRUE(PressAndHear("Return", [](const std::string& s) {
+        return StartsWith(s, "M21 text");
+    })) << orca.Transcript(from);
+}
+
+TEST_F(WithOrca, AFieldClickedWithTheMouseIsNamed) {
+    for (const auto& [px, py, name] :
+         {std::tuple{208 + 20, 143 + 10, "M22"}, std::tuple{46 + 20, 169 + 10, "C x"}}) {
+        const std::size_t from = orca.Spoken().size();
+        windows.ClickPanel(px, py);
+        EXPECT_TRUE(
+            orca.WaitForSpeech(from, [&](const std::string& s) { return Contains(s, name); }))
+            << name << "\n"
+            << orca.Transcript(from);
+    }
+}
+
+} // namespace
