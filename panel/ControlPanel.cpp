@@ -135,7 +135,7 @@ protected:
     }
 
 private:
-    Announcer m_announcer;
+    vcl::Announcer m_announcer;
 };
 
 // Reads the fields of a group, in the table's order, each into where the

@@ -1,7 +1,5 @@
 #include "Application.h"
 
-#include "ErrorBox.h"
-
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFile>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "Controls.h"
+#include "ErrorBox.h"
 #include "Errors.h"
 #include "Forms.h"
 #include "PlainText.h"

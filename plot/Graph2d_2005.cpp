@@ -54,8 +54,8 @@ TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
     Panel1 = new vcl::TPanel(this, "Panel1", {{0, 0, 500, 500}});
     Image1 = new vcl::TImage(Panel1, "Image1", {{0, 0, 500, 500}});
     // Before anything asks for Image1's accessible interface.
-    m_parts = new PartsAccessible(Image1);
-    m_announcer = new Announcer(this);
+    m_parts = new vcl::PartsAccessible(Image1);
+    m_announcer = new vcl::Announcer(this);
     Image1->AutoSize = true;
     Image1->setAccessibleName(QStringLiteral("Plot"));
     // Coming to the window, a screen reader lands on the plot and reads its
@@ -283,12 +283,9 @@ void TDraw2D::HandlerEnded(const std::optional<QString>& error) {
 QRect TDraw2D::partArea(const words::Part& part) const {
     // Where the mapping puts a point, unchecked and held near the surface:
     // only the part's place on the screen depends on it.
-    const auto column = [&](double x) {
-        return static_cast<int>(std::clamp(ScaleX * x + OffsetX, -1e6, 1e6));
-    };
-    const auto row = [&](double y) {
-        return static_cast<int>(std::clamp(OffsetY - ScaleY * y, -1e6, 1e6));
-    };
+    constexpr int Near = 1000000;
+    const auto column = [&](double x) { return Saturated(ScaleX * x + OffsetX, -Near, Near); };
+    const auto row = [&](double y) { return Saturated(OffsetY - ScaleY * y, -Near, Near); };
     const auto around = [&](const words::Point& p) {
         return QRect(column(p.X) - 3, row(p.Y) - 3, 7, 7);
     };
@@ -320,7 +317,7 @@ void TDraw2D::describePicture() {
     const QString description = PictureDescription();
     if (Image1->accessibleDescription() != description)
         Image1->setAccessibleDescription(description);
-    std::vector<PartsAccessible::Part> parts;
+    std::vector<vcl::PartsAccessible::Part> parts;
     for (const words::Part& part : PictureParts()) {
         parts.push_back({QString::fromStdString(part.Name), QString::fromStdString(part.Detail),
                          partArea(part)});

@@ -7,15 +7,14 @@
 #include "Forms.h"
 
 namespace vcl {
+class Announcer;
 class Extended;
+class PartsAccessible;
 class TImage;
 class TPanel;
 } // namespace vcl
 
 // A point in homogeneous coordinates; X and Y are world coordinates.
-class Announcer;
-class PartsAccessible;
-
 struct TPoint3 {
     double X = 0;
     double Y = 0;
@@ -131,8 +130,8 @@ private:
     vcl::Extended pixelExact(Axis axis, double v) const;
 
     picture::Description m_description;
-    PartsAccessible* m_parts;
-    Announcer* m_announcer;
+    vcl::PartsAccessible* m_parts;
+    vcl::Announcer* m_announcer;
 };
 
 extern TDraw2D* Draw2D;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace vcl {
+
 // The parts of a picture as accessible children of the widget that shows
 // it, for a screen reader to step through: each a list item named with its
 // place among them ("x axis, 1 of 10") and described with everything about
@@ -58,3 +60,5 @@ private:
     int m_current = -1;
     Keys* m_keys;
 };
+
+} // namespace vcl

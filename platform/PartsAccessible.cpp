@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+namespace vcl {
+
 namespace {
 
 // The widgets that have parts, and theirs.
@@ -229,3 +231,5 @@ void PartsAccessible::moveTo(int index) {
         QAccessible::updateAccessibility(&focus);
     }
 }
+
+} // namespace vcl

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace vcl {
+
 // Says a short text to a screen reader without moving the focus and without
 // anything on the screen: a notification that appears with the text as its
 // name, as desktop notifications do. Orca speaks it wherever the focus is
@@ -22,3 +24,5 @@ public:
 private:
     QWidget* m_note;
 };
+
+} // namespace vcl

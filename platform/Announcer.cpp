@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+namespace vcl {
+
 namespace {
 
 // The notifications, told apart from other widgets by their type.
@@ -40,3 +42,5 @@ void Announcer::Announce(const QString& text) {
 QString Announcer::Text() const {
     return m_note->accessibleName();
 }
+
+} // namespace vcl
