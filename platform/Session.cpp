@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -60,7 +63,47 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     heldMessages.push_back({type, category, text});
 }
 
+bool UsableFactor(double factor) {
+    return std::isfinite(factor) && factor >= MinScaleFactor && factor <= MaxScaleFactor;
+}
+
+const char* const ScaleSettings[] = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"};
+
+QString RangeText() {
+    return QStringLiteral("from %1 to %2").arg(MinScaleFactor).arg(MaxScaleFactor);
+}
+
 } // namespace
+
+std::optional<QString> ScaleSettingProblem(const QByteArray& name, const QByteArray& value) {
+    if (value.isEmpty())
+        return std::nullopt;
+    // Read as Qt reads them.
+    bool ok = false;
+    if (name == "QT_FONT_DPI") {
+        const int dpi = value.toInt(&ok, 0);
+        if (!ok || !UsableFactor(dpi / 96.0))
+            return QStringLiteral("dots per inch are a whole number from %1 to %2")
+                .arg(MinScaleFactor * 96)
+                .arg(MaxScaleFactor * 96);
+        return std::nullopt;
+    }
+    const QStringList factors = name == "QT_SCREEN_SCALE_FACTORS"
+                                    ? QString::fromLocal8Bit(value).split(QLatin1Char(';'))
+                                    : QStringList{QString::fromLocal8Bit(value)};
+    for (const QString& entry : factors) {
+        const QString factor = entry.mid(entry.lastIndexOf(QLatin1Char('=')) + 1);
+        if (!UsableFactor(factor.toDouble(&ok)) || !ok)
+            return QStringLiteral("a scale factor is a number ") + RangeText();
+    }
+    return std::nullopt;
+}
+
+QString IgnoredScaleSettingMessage(const QString& program, const QByteArray& name,
+                                   const QByteArray& value, const QString& problem) {
+    return QStringLiteral("%1: %2=\"%3\" is ignored: %4.")
+        .arg(program, QString::fromLatin1(name), QString::fromLocal8Bit(value), problem);
+}
 
 SessionEnvironment SessionEnvironment::Current() {
     return {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"),
@@ -98,10 +141,38 @@ QtSession::QtSession(const char* program) : m_program(program) {
         m_argv[m_argc++] = m_platforms.data();
     }
 
-    noDisplayLine = (NoDisplayMessage(QFileInfo(QString::fromLocal8Bit(m_program)).fileName(),
-                                      m_platforms, environment) +
-                     QLatin1Char('\n'))
-                        .toLocal8Bit();
+    const QString name = QFileInfo(QString::fromLocal8Bit(m_program)).fileName();
+    noDisplayLine =
+        (NoDisplayMessage(name, m_platforms, environment) + QLatin1Char('\n')).toLocal8Bit();
+    for (const char* setting : ScaleSettings) {
+        const QByteArray value = qgetenv(setting);
+        if (const auto problem = ScaleSettingProblem(setting, value)) {
+            std::fputs(qPrintable(IgnoredScaleSettingMessage(name, setting, value, *problem) +
+                                  QLatin1Char('\n')),
+                       stderr);
+            qunsetenv(setting);
+        }
+    }
+    if (start())
+        return;
+    // The display's own settings (Xft.dpi, say) gave a ratio beyond the
+    // range, alone or with ours: Qt starts again without any of them.
+    const QString ratios = m_ratios;
+    m_qt.reset();
+    std::fputs(qPrintable(QStringLiteral("%1: the display's scale settings are ignored: they "
+                                         "give a device pixel ratio of %2, and a scale factor "
+                                         "is a number %3.\n")
+                              .arg(name, ratios, RangeText())),
+               stderr);
+    for (const char* setting : ScaleSettings)
+        qunsetenv(setting);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Fonts sized in points would otherwise follow the display's dots per inch.
+    qputenv("QT_FONT_DPI", "96");
+    start();
+}
+
+bool QtSession::start() {
     const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
@@ -110,6 +181,13 @@ QtSession::QtSession(const char* program) : m_program(program) {
             nullptr, 0, nullptr, message.category ? message.category->constData() : nullptr);
         qt_message_output(message.type, context, message.text);
     }
+    QStringList unusable;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (!UsableFactor(screen->devicePixelRatio()))
+            unusable.append(QString::number(screen->devicePixelRatio()));
+    }
+    m_ratios = unusable.join(QStringLiteral(", "));
+    return unusable.isEmpty();
 }
 
 QtSession::~QtSession() = default;

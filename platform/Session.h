@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QApplication;
 
@@ -31,10 +32,32 @@ QByteArray ChoosePlatforms(const SessionEnvironment& environment);
 QString NoDisplayMessage(const QString& program, const QByteArray& platforms,
                          const SessionEnvironment& environment);
 
+// The device pixel ratios the windows can be drawn at. Beyond them a label
+// of the canvas font is under two pixels high, or the plot window alone
+// takes over 100 MB of pixels; Qt itself takes any factor it can read, and a
+// negative one crashes it.
+constexpr double MinScaleFactor = 0.125;
+constexpr double MaxScaleFactor = 8;
+
+// Why the value of one of Qt's scale settings cannot be used, or nothing
+// when it can or the setting is empty: QT_SCALE_FACTOR holds a factor;
+// QT_SCREEN_SCALE_FACTORS factors, each alone or after a screen's name and
+// "=", separated by ";"; QT_FONT_DPI a whole number of dots per inch, 96 for
+// a factor of 1. Every factor must lie from MinScaleFactor to MaxScaleFactor.
+std::optional<QString> ScaleSettingProblem(const QByteArray& name, const QByteArray& value);
+
+// The line telling that a scale setting is ignored, and why.
+QString IgnoredScaleSettingMessage(const QString& program, const QByteArray& name,
+                                   const QByteArray& value, const QString& problem);
+
 // Qt's application object, started without the command line (the program
 // takes no arguments, Qt's own included) on the platforms ChoosePlatforms
 // gives. Without a usable display it writes NoDisplayMessage to standard
-// error and ends the process with exit status 1 instead of returning.
+// error and ends the process with exit status 1 instead of returning. A
+// scale setting of the environment that cannot be used is ignored, and so
+// are the display's own when they give a screen a ratio beyond the range,
+// each with a line on standard error: the windows are then drawn at the
+// ratio of the settings that remain, 1 when none does.
 class QtSession {
 public:
     explicit QtSession(const char* program);
@@ -43,12 +66,17 @@ public:
     QtSession& operator=(const QtSession&) = delete;
 
 private:
+    // Starts Qt; false when a screen's ratio is beyond the range.
+    bool start();
+
     QByteArray m_program;
     QByteArray m_platforms;
     // QApplication keeps referring to the count and the vector it was given.
     int m_argc = 0;
     char* m_argv[4] = {};
     std::unique_ptr<QApplication> m_qt;
+    // The ratios beyond the range that the last start found.
+    QString m_ratios;
 };
 
 } // namespace vcl
