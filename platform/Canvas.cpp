@@ -192,13 +192,17 @@ QImage TBitmap::Render(double ratio) const {
     return m_canvas.m_recording.Render(QSize(m_width, m_height), ratio);
 }
 
-const QImage& TBitmap::DeviceImage(double ratio) {
-    if (ratio == 1)
+const QImage& TBitmap::DeviceImage(double ratio, double screenRatio) {
+    if (ratio == 1 && screenRatio == 1)
         return m_image;
     const std::uint64_t version = m_canvas.m_recording.Version();
-    if (m_device.isNull() || ratio != m_deviceRatio || version != m_deviceVersion) {
+    if (m_device.isNull() || ratio != m_deviceRatio || screenRatio != m_screenRatio ||
+        version != m_deviceVersion) {
         m_device = Render(ratio);
+        // The image is its own, so this copies nothing.
+        m_device.setDevicePixelRatio(screenRatio);
         m_deviceRatio = ratio;
+        m_screenRatio = screenRatio;
         m_deviceVersion = version;
     }
     return m_device;

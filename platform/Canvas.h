@@ -114,8 +114,11 @@ public:
     // bit for bit.
     QImage Render(double ratio) const;
     // Render(ratio), made again only when the drawing or the ratio has
-    // changed since the last call; at ratio 1 Image() itself.
-    const QImage& DeviceImage(double ratio);
+    // changed since the last call; at ratio 1 Image() itself. Shown on a
+    // screen of another ratio (a surface shown smaller than its logical
+    // size), it carries that screen's ratio as its devicePixelRatio instead.
+    const QImage& DeviceImage(double ratio, double screenRatio);
+    const QImage& DeviceImage(double ratio) { return DeviceImage(ratio, ratio); }
 
 private:
     void resize(int width, int height);
@@ -127,6 +130,7 @@ private:
     TCanvas m_canvas;
     QImage m_device;
     double m_deviceRatio = 0;
+    double m_screenRatio = 0;
     std::uint64_t m_deviceVersion = 0;
 };
 

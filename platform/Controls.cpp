@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Fonts.h"
 
@@ -51,20 +52,69 @@ TStaticText::TStaticText(QWidget* parent, const char* name, TDesign design, cons
     resize(std::max(width(), sizeHint().width()), height());
 }
 
-TPanel::TPanel(QWidget* parent, const char* name, TDesign design) : QFrame(parent) {
+TZoomedBounds::TZoomedBounds(QWidget& widget, QRect designed)
+    : m_widget(widget), m_designed(designed) {}
+
+void TZoomedBounds::SetSize(QSize size) {
+    m_designed.setSize(size);
+    apply();
+}
+
+void TZoomedBounds::SetZoom(double zoom) {
+    m_zoom = zoom;
+    apply();
+}
+
+namespace {
+
+// Where an edge at designed pixel p is shown; edges, not sizes, are
+// rounded, so that boxes that meet still meet.
+int ZoomedEdge(int p, double zoom) {
+    return static_cast<int>(std::lround(p * zoom));
+}
+
+QRect ZoomedBox(const QRect& box, double zoom) {
+    const int left = ZoomedEdge(box.left(), zoom);
+    const int top = ZoomedEdge(box.top(), zoom);
+    return QRect(left, top, ZoomedEdge(box.left() + box.width(), zoom) - left,
+                 ZoomedEdge(box.top() + box.height(), zoom) - top);
+}
+
+} // namespace
+
+QRect TZoomedBounds::Shown(const QRect& box) const {
+    if (m_zoom == 1)
+        return box;
+    const QPoint origin = m_designed.topLeft();
+    return ZoomedBox(box.translated(origin), m_zoom)
+        .translated(-ZoomedBox(m_designed, m_zoom).topLeft());
+}
+
+void TZoomedBounds::apply() {
+    m_widget.setGeometry(m_zoom == 1 ? m_designed : ZoomedBox(m_designed, m_zoom));
+}
+
+TPanel::TPanel(QWidget* parent, const char* name, TDesign design)
+    : QFrame(parent), m_bounds(*this, design.Bounds) {
     Place(this, name, design);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
-TImage::TImage(QWidget* parent, const char* name, TDesign design) : QWidget(parent) {
+TImage::TImage(QWidget* parent, const char* name, TDesign design)
+    : QWidget(parent), m_bounds(*this, design.Bounds) {
     Place(this, name, design);
     m_bitmap.Canvas().OnChange = [this] { bitmapChanged(); };
 }
 
+void TImage::SetZoom(double zoom) {
+    m_bounds.SetZoom(zoom);
+    update();
+}
+
 void TImage::bitmapChanged() {
     const QSize bitmapSize(m_bitmap.Width(), m_bitmap.Height());
-    if (AutoSize && size() != bitmapSize)
-        resize(bitmapSize);
+    if (AutoSize && m_bounds.Designed().size() != bitmapSize)
+        m_bounds.SetSize(bitmapSize);
     update();
 }
 
@@ -72,17 +122,23 @@ void TImage::paintEvent(QPaintEvent* event) {
     // Only the bitmap is shown; what lies beyond it keeps the parent's colour.
     QPainter painter(this);
     const double ratio = devicePixelRatio();
-    if (ratio == 1) {
+    const double zoom = m_bounds.Zoom();
+    if (ratio == 1 && zoom == 1) {
         const QRect dirty = event->rect() & m_bitmap.Image().rect();
         painter.drawImage(dirty, m_bitmap.Image(), dirty);
         return;
     }
-    // Enlarging the logical image would make every line and glyph blocky,
-    // and uneven at a fractional ratio: the drawing is rendered again at the
-    // screen's resolution instead. A logical dirty rectangle has no exact
-    // device counterpart at a fractional ratio, so the whole image is drawn
-    // and the painter clips it to what needs painting.
-    painter.drawImage(QPointF(0, 0), m_bitmap.DeviceImage(ratio));
+    // Enlarging or shrinking the logical image would make every line and
+    // glyph blocky, uneven or lost: the drawing is rendered again at the
+    // device pixels the widget covers instead, which Qt counts as the
+    // logical size times the ratio, rounded. A logical dirty rectangle has
+    // no exact device counterpart then, so the whole image is drawn and the
+    // painter clips it to what needs painting.
+    if (m_bitmap.Width() == 0)
+        return;
+    const double rendering =
+        zoom == 1 ? ratio : std::lround(width() * ratio) / static_cast<double>(m_bitmap.Width());
+    painter.drawImage(QPointF(0, 0), m_bitmap.DeviceImage(rendering, ratio));
 }
 
 } // namespace vcl

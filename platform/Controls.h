@@ -49,20 +49,61 @@ public:
                 int fontPixelHeight);
 };
 
-class TPanel : public QFrame {
+// A control's bounds as designed, in its form's pixels, and the widget that
+// shows them at the form's zoom (TForm::Zoom): where they were designed at 1,
+// every edge scaled and rounded below it, so that controls that meet as
+// designed still meet.
+class TZoomedBounds {
+public:
+    TZoomedBounds(QWidget& widget, QRect designed);
+
+    QRect Designed() const { return m_designed; }
+    void SetSize(QSize size);
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double zoom);
+    // Where a box of designed pixels, relative to the control, lies on the
+    // widget.
+    QRect Shown(const QRect& box) const;
+
+private:
+    void apply();
+
+    QWidget& m_widget;
+    QRect m_designed;
+    double m_zoom = 1;
+};
+
+// A control a form can show smaller than designed.
+class TZoomable {
+public:
+    virtual void SetZoom(double zoom) = 0;
+
+protected:
+    ~TZoomable() = default;
+};
+
+class TPanel : public QFrame, public TZoomable {
 public:
     TPanel(QWidget* parent, const char* name, TDesign design);
     // Kept so that callers can say what they rely on.
     void SetAlign(TAlign) {}
-    void SetWidth(int width) { resize(width, height()); }
-    void SetHeight(int height) { resize(width(), height); }
+    int Width() const { return m_bounds.Designed().width(); }
+    int Height() const { return m_bounds.Designed().height(); }
+    void SetWidth(int width) { m_bounds.SetSize({width, Height()}); }
+    void SetHeight(int height) { m_bounds.SetSize({Width(), height}); }
+    void SetZoom(double zoom) override { m_bounds.SetZoom(zoom); }
+
+private:
+    TZoomedBounds m_bounds;
 };
 
 // Shows a bitmap at its top-left corner; with AutoSize it takes the bitmap's
-// size. On a screen with a device pixel ratio other than 1 it shows the
-// bitmap's drawing rendered at that ratio (TBitmap::DeviceImage), so that
-// lines and text are as sharp as the screen allows.
-class TImage : public QWidget {
+// size. On a screen with a device pixel ratio other than 1, or shown smaller
+// than designed, it shows the bitmap's drawing rendered at the device pixels
+// it covers (TBitmap::DeviceImage), so that lines and text are as sharp as
+// the screen allows and the whole picture is seen. Width and Height are the
+// designed size, which the bitmap keeps.
+class TImage : public QWidget, public TZoomable {
 public:
     TImage(QWidget* parent, const char* name, TDesign design);
     // Kept so that callers can say what they rely on.
@@ -70,10 +111,13 @@ public:
     bool AutoSize = false;
     TBitmap& Bitmap() { return m_bitmap; }
     TCanvas& Canvas() { return m_bitmap.Canvas(); }
-    int Width() const { return width(); }
-    int Height() const { return height(); }
-    void SetWidth(int width) { resize(width, height()); }
-    void SetHeight(int height) { resize(width(), height); }
+    int Width() const { return m_bounds.Designed().width(); }
+    int Height() const { return m_bounds.Designed().height(); }
+    void SetWidth(int width) { m_bounds.SetSize({width, Height()}); }
+    void SetHeight(int height) { m_bounds.SetSize({Width(), height}); }
+    void SetZoom(double zoom) override;
+    // Where a box of the bitmap's pixels is shown on the widget.
+    QRect Shown(const QRect& box) const { return m_bounds.Shown(box); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +125,7 @@ protected:
 private:
     void bitmapChanged();
 
+    TZoomedBounds m_bounds;
     TBitmap m_bitmap;
 };
 

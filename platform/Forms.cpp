@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVariant>
@@ -12,9 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
+#include "Controls.h"
 #include "Fonts.h"
 
 namespace vcl {
@@ -40,6 +44,155 @@ QPoint FitFrame(QPoint position, QSize frame, const QRect& area) {
             fit(position.y(), frame.height(), area.top(), area.height())};
 }
 
+namespace {
+
+std::int64_t Overlap(const QRect& a, const QRect& b) {
+    const QRect both = a & b;
+    return static_cast<std::int64_t>(both.width()) * both.height();
+}
+
+std::int64_t SquaredDistance(QPoint a, QPoint b) {
+    const std::int64_t dx = a.x() - b.x();
+    const std::int64_t dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+QPoint GiveWay(const QRect& frame, const std::vector<QRect>& others, const QRect& area) {
+    // The overlap with one other frame, as a function of one coordinate,
+    // is least at the ends of the range the area leaves or where the frame
+    // just clears the other: the candidates hold all of them.
+    std::vector<int> xs{frame.x(), area.left(), area.left() + area.width() - frame.width()};
+    std::vector<int> ys{frame.y(), area.top(), area.top() + area.height() - frame.height()};
+    for (const QRect& other : others) {
+        xs.insert(xs.end(), {other.left() - frame.width(), other.left() + other.width()});
+        ys.insert(ys.end(), {other.top() - frame.height(), other.top() + other.height()});
+    }
+    const auto overlap = [&](QPoint at) {
+        std::int64_t covered = 0;
+        for (const QRect& other : others)
+            covered += Overlap(QRect(at, frame.size()), other);
+        return covered;
+    };
+    QPoint best = frame.topLeft();
+    std::int64_t bestOverlap = overlap(best);
+    std::int64_t bestDistance = 0;
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const QPoint at = FitFrame({x, y}, frame.size(), area);
+            const std::int64_t covered = overlap(at);
+            const std::int64_t moved = SquaredDistance(at, frame.topLeft());
+            if (covered < bestOverlap || (covered == bestOverlap && moved < bestDistance)) {
+                best = at;
+                bestOverlap = covered;
+                bestDistance = moved;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<QPoint> ArrangeFrames(const std::vector<FramePlacement>& frames) {
+    std::vector<QPoint> fitted;
+    bool asked = true;
+    for (const FramePlacement& f : frames) {
+        fitted.push_back(FitFrame(f.Asked, f.Frame, f.Area));
+        asked = asked && fitted.back() == f.Asked;
+    }
+    if (asked || frames.empty())
+        return fitted;
+    // The larger frames first: they have the fewer places to go.
+    std::vector<std::size_t> order(frames.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto area = [&](std::size_t i) {
+        return static_cast<std::int64_t>(frames[i].Frame.width()) * frames[i].Frame.height();
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
+    // The largest stays where it fits, or goes to an edge or a corner of its
+    // area; each of the others then gives way to those placed before it.
+    const FramePlacement& largest = frames[order[0]];
+    const QRect& a = largest.Area;
+    const QPoint own = fitted[order[0]];
+    const int right = a.left() + a.width() - largest.Frame.width();
+    const int bottom = a.top() + a.height() - largest.Frame.height();
+    std::vector<QPoint> best;
+    std::int64_t bestOverlap = 0;
+    std::int64_t bestDistance = 0;
+    for (const int x : {own.x(), a.left(), right}) {
+        for (const int y : {own.y(), a.top(), bottom}) {
+            std::vector<QPoint> positions = fitted;
+            positions[order[0]] = FitFrame({x, y}, largest.Frame, a);
+            std::vector<QRect> placed{QRect(positions[order[0]], largest.Frame)};
+            for (std::size_t k = 1; k < order.size(); ++k) {
+                const std::size_t i = order[k];
+                positions[i] = GiveWay(QRect(fitted[i], frames[i].Frame), placed, frames[i].Area);
+                placed.emplace_back(positions[i], frames[i].Frame);
+            }
+            std::int64_t overlap = 0;
+            for (std::size_t i = 0; i < placed.size(); ++i)
+                for (std::size_t j = i + 1; j < placed.size(); ++j)
+                    overlap += Overlap(placed[i], placed[j]);
+            std::int64_t distance = 0;
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                distance += SquaredDistance(positions[i], fitted[i]);
+            if (best.empty() || overlap < bestOverlap ||
+                (overlap == bestOverlap && distance < bestDistance)) {
+                best = positions;
+                bestOverlap = overlap;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+double ZoomToFit(QSize client, QSize extent, const QRect& area) {
+    if (area.isEmpty() || client.isEmpty())
+        return 1;
+    const int width = area.width() - extent.width();
+    const int height = area.height() - extent.height();
+    if (client.width() <= width && client.height() <= height)
+        return 1;
+    // A whole number of pixels over the designed size: the limiting side is
+    // shown on exactly what the area leaves it.
+    const double zoom = std::min(static_cast<double>(width) / client.width(),
+                                 static_cast<double>(height) / client.height());
+    return std::max(zoom, 1.0 / std::min(client.width(), client.height()));
+}
+
+QSize ZoomedSize(QSize client, double zoom) {
+    return {static_cast<int>(std::lround(client.width() * zoom)),
+            static_cast<int>(std::lround(client.height() * zoom))};
+}
+
+int ExactSizeBase(int size, double ratio) {
+    const long step = std::lround(ratio);
+    if (step <= 1)
+        return 0;
+    const long wanted = std::lround(size * ratio);
+    for (int base = 0; base <= size; ++base) {
+        const long device = std::lround(base * ratio);
+        if (device <= wanted && (wanted - device) % step == 0)
+            return base;
+    }
+    return 0;
+}
+
+int GrantedSize(int size, int base, double ratio) {
+    const long step = std::lround(ratio);
+    if (step <= 1)
+        return size;
+    const long from = std::lround(base * ratio);
+    for (int granted = size; granted >= 1; --granted) {
+        if ((std::lround(granted * ratio) - from) % step == 0)
+            return granted;
+    }
+    return size;
+}
+
 TForm::TForm(const char* name, const QString& caption) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
@@ -52,13 +205,42 @@ TForm::~TForm() {
 }
 
 void TForm::SetClientWidth(int width) {
-    resize(width, height());
-    keepFramePosition();
+    setClientSize({width, ClientHeight()});
 }
 
 void TForm::SetClientHeight(int height) {
-    resize(width(), height);
+    setClientSize({ClientWidth(), height});
+}
+
+void TForm::setClientSize(QSize designed) {
+    if (m_zoom == 1) {
+        requestSize(designed);
+    } else {
+        m_designedClient = designed;
+        requestSize(ZoomedSize(designed, m_zoom));
+    }
     keepFramePosition();
+}
+
+void TForm::requestSize(QSize size) {
+    QWindow* window = windowHandle();
+    if (window && window->handle() && !window->isExposed() && isVisible()) {
+        // A size asked for between creating a window and its first
+        // exposure can reach the window manager after one asked for later,
+        // as it maps the window in between: it is asked for once exposed.
+        m_pendingSize = size;
+        return;
+    }
+    m_pendingSize.reset();
+    resize(size);
+}
+
+void TForm::allowExactSize(QSize size) {
+    if (QWindow* window = windowHandle()) {
+        const double ratio = devicePixelRatio();
+        window->setBaseSize(
+            QSize(ExactSizeBase(size.width(), ratio), ExactSizeBase(size.height(), ratio)));
+    }
 }
 
 void TForm::SetWidth(int width) {
@@ -78,29 +260,38 @@ void TForm::SetDesignBounds(int left, int top, int width, int height) {
 void TForm::placeFrame(QPoint position) {
     m_position = position;
     m_placed = position;
-    moveFrame(position);
+    arrange();
+    // A form that is not the application's yet stands alone.
+    if (!m_arranged)
+        moveFrame(FitFrame(position, ShownSize() + frameExtent(), availableArea(position)));
 }
 
 void TForm::moveFrame(QPoint position) {
-    const QPoint fitted = fittedFramePosition(position);
     QWindow* window = windowHandle();
-    if (window && window->handle()) {
+    if (!window || !window->handle()) {
+        // Before the window exists a move places its frame.
+        move(position);
+    } else if (m_frameExtent) {
+        // Qt sends the window's size along with a frame position, and its
+        // idea of the size lags behind a resize until the window manager
+        // has answered: the client area is placed instead, at its new size,
+        // inside the frame the window manager has given it.
+        const QMargins margins = window->frameMargins();
+        window->setGeometry(QRect(position + QPoint(margins.left(), margins.top()), size()));
+    } else {
         // Once the window exists Qt moves the client area by the frame it
         // knows of, which is none until the window manager has framed the
         // window; asking for the frame's corner leaves the sum to the manager.
-        window->setFramePosition(fitted);
-    } else {
-        // Before the window exists a move places its frame.
-        move(fitted);
+        window->setFramePosition(position);
     }
 }
 
-QPoint TForm::fittedFramePosition(QPoint position) const {
+QRect TForm::availableArea(QPoint position) const {
     QScreen* screen = QGuiApplication::screenAt(position);
     if (!screen)
         screen = this->screen();
     if (!screen)
-        return position;
+        return {};
     QRect area = screen->availableGeometry();
     // At a fractional ratio Qt rounds the position, the client size and each
     // frame margin to device pixels one by one, so the frame may come out a
@@ -109,15 +300,108 @@ QPoint TForm::fittedFramePosition(QPoint position) const {
     const double ratio = screen->devicePixelRatio();
     if (ratio != std::floor(ratio))
         area.adjust(0, 0, -3, -3);
-    const QSize frame = size() + m_frameExtent.value_or(QSize(DesignFrameWidth, DesignFrameHeight));
-    return FitFrame(position, frame, area);
+    return area;
+}
+
+QSize TForm::frameExtent() const {
+    return m_frameExtent.value_or(QSize(DesignFrameWidth, DesignFrameHeight));
+}
+
+void TForm::fitArea() {
+    if (!m_placed)
+        return;
+    const QRect area = availableArea(*m_placed);
+    const QSize extent = frameExtent();
+    if (ShrinkToFit) {
+        const QSize designed = ClientSize();
+        setZoom(ZoomToFit(designed, extent, area), designed);
+    } else if (!area.isEmpty() && ShownSize().width() + extent.width() > area.width()) {
+        // The close button sits at the frame's far end.
+        requestSize(QSize(std::max(1, area.width() - extent.width()), ShownSize().height()));
+    }
+}
+
+void TForm::setZoom(double zoom, QSize designed) {
+    if (zoom == m_fittedZoom && (zoom == 1 || designed == m_designedClient))
+        return;
+    m_fittedZoom = zoom;
+    QSize size = zoom == 1 ? designed : ZoomedSize(designed, zoom);
+    if (zoom != 1 && isVisible()) {
+        // The window manager has the window's base size already: the size is
+        // one it can grant from that base.
+        const QSize base = windowHandle() ? windowHandle()->baseSize() : QSize();
+        const double ratio = devicePixelRatio();
+        size = QSize(GrantedSize(size.width(), base.width(), ratio),
+                     GrantedSize(size.height(), base.height(), ratio));
+        zoom = std::min(static_cast<double>(size.width()) / designed.width(),
+                        static_cast<double>(size.height()) / designed.height());
+    }
+    m_zoom = zoom;
+    m_designedClient = designed;
+    requestSize(size);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (auto* zoomable = dynamic_cast<TZoomable*>(child))
+            zoomable->SetZoom(zoom);
+    }
+}
+
+void TForm::arrange() {
+    // Zooming a form resizes it, which may tell a form of its frame, which
+    // asks for an arrangement: it is made once this one is done.
+    static bool arranging = false;
+    static bool again = false;
+    if (!Application)
+        return;
+    if (arranging) {
+        again = true;
+        return;
+    }
+    const QScopedValueRollback<bool> once(arranging, true);
+    // A frame learned of changes the arrangement once; a few more rounds
+    // would only mean the window system keeps changing its mind.
+    for (int round = 0; round < 4; ++round) {
+        again = false;
+        arrangeOnce();
+        if (!again)
+            return;
+    }
+}
+
+void TForm::arrangeOnce() {
+    // Every form the program placed, but those hidden once shown: a form not
+    // shown yet will be.
+    std::vector<TForm*> forms;
+    for (TForm* form : Application->m_forms) {
+        const bool hidden = form->isHidden() && form->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (form->m_placed && !hidden)
+            forms.push_back(form);
+    }
+    std::vector<FramePlacement> frames;
+    for (TForm* form : forms) {
+        form->fitArea();
+        frames.push_back({*form->m_placed, form->ShownSize() + form->frameExtent(),
+                          form->availableArea(*form->m_placed)});
+    }
+    const std::vector<QPoint> positions = ArrangeFrames(frames);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i]->m_arranged != positions[i]) {
+            forms[i]->m_arranged = positions[i];
+            forms[i]->moveFrame(positions[i]);
+        }
+    }
 }
 
 void TForm::keepFramePosition() {
+    arrange();
     // A resize sends Qt's idea of the client position along; while a
     // placement is on its way that idea is stale, so the placement is repeated.
-    if (QWindow* window = windowHandle(); window && window->handle())
-        window->setFramePosition(fittedFramePosition(m_position));
+    QWindow* window = windowHandle();
+    if (!window || !window->handle())
+        return;
+    if (m_arranged && m_position == m_placed)
+        moveFrame(*m_arranged);
+    else
+        moveFrame(FitFrame(m_position, ShownSize() + frameExtent(), availableArea(m_position)));
 }
 
 void TForm::noticeFrame() {
@@ -128,11 +412,14 @@ void TForm::noticeFrame() {
         return;
     const bool first = !m_frameExtent;
     m_frameExtent = extent;
-    // The window was placed with the designed frame, which may be smaller
-    // than the window manager's or larger: the placement is made again with
-    // the real one, now that there is one, from where the program asked.
-    if (first && m_placed && fittedFramePosition(*m_placed) != pos())
-        placeFrame(*m_placed);
+    if (!first)
+        return;
+    // The windows were placed with the designed frame, which may be smaller
+    // than the window manager's or larger: the placements are made again
+    // with the real one, now that there is one, from where the program asked.
+    arrange();
+    if (m_arranged && pos() != *m_arranged)
+        moveFrame(*m_arranged);
 }
 
 void TForm::setVisible(bool visible) {
@@ -156,9 +443,11 @@ void TForm::resizeEvent(QResizeEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The window exists once shown; watching it again changes nothing.
+    // The window exists once shown, and is mapped after this: watching it
+    // again changes nothing, and the size it asks for is granted.
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
+    allowExactSize(ShownSize());
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -167,8 +456,19 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     // for unmapped or in the middle of a resize. A window exposed while it
     // is created, mapped and moved could so keep a part never painted: a
     // full update paints every control again, the plot from its surface.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
         update();
+        if (const auto size = std::exchange(m_pendingSize, std::nullopt)) {
+            // A resize sends Qt's idea of the client position along, which
+            // placements since the window was created have left behind; no
+            // one can have moved the window before it was first seen.
+            resize(*size);
+            arrange();
+            if (m_arranged)
+                moveFrame(*m_arranged);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

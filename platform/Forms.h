@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "Events.h"
 
@@ -14,16 +15,67 @@ namespace vcl {
 // top-left corner on it, so that its title bar can be reached.
 QPoint FitFrame(QPoint position, QSize frame, const QRect& area);
 
+// Where a frame fitted onto the area goes beside frames already there: of
+// its own place, the area's edges and the places just beside each other
+// frame, kept on the area as FitFrame keeps it, the one that overlaps the
+// others least, and of those the nearest to its own place.
+QPoint GiveWay(const QRect& frame, const std::vector<QRect>& others, const QRect& area);
+
+// A window frame the program places: where it asked it to stand, its size,
+// and the available area of its screen.
+struct FramePlacement {
+    QPoint Asked;
+    QSize Frame;
+    QRect Area;
+};
+
+// Where the frames go, in the order given. Where each fits its area where
+// it was asked to stand, there. Otherwise they cover each other as little
+// as the areas allow: the largest frame stays where FitFrame puts it, or
+// goes to an edge or a corner of its area, the others give way to those
+// larger than them (GiveWay), and of the ways that cover the least, the
+// one that moves the frames the least from where FitFrame puts each.
+std::vector<QPoint> ArrangeFrames(const std::vector<FramePlacement>& frames);
+
+// How much smaller than designed a client area with this frame extent
+// around it must be shown for the frame to fit the area: 1 where it fits as
+// designed, otherwise the largest zoom at which it fits, and never so small
+// that a side is shown on less than one pixel.
+double ZoomToFit(QSize client, QSize extent, const QRect& area);
+
+// A client area of this designed size shown at zoom, its edges rounded as
+// the controls' are (TZoomedBounds).
+QSize ZoomedSize(QSize client, double zoom);
+
+// Qt offers window managers a resize increment of one logical pixel's
+// device size, rounded, from a base of minus that, and they grant only
+// those steps: at 1.75 only even device sizes, so that a client area of 875
+// pixels became 872 or 874. ExactSizeBase is the base size, in logical
+// pixels, that makes a window of this size at this ratio one of the steps;
+// it is best set before the window is mapped, as a window manager may
+// change a size it granted when the base changes. GrantedSize is the
+// largest size up to this one that is a step from the base given.
+int ExactSizeBase(int size, double ratio);
+int GrantedSize(int size, int base, double ratio);
+
 // A top-level window built from a design. Bounds set through SetDesignBounds,
 // SetWidth and SetHeight are outer sizes, frame included; ClientWidth and
 // ClientHeight are the inside. Left and Top are the frame's top-left corner on
 // the screen, before and after the window is shown; where there is no frame
-// they are the client area's. A frame placed where it does not fit on the
-// available area of its screen goes where FitFrame puts it instead; Left and
-// Top read the position asked for until the window system reports the one
-// it took. The window is never resized for it. Whatever the window system
-// exposes is painted again from the controls, not only copied from what Qt
-// painted before.
+// they are the client area's; they read the position asked for until the
+// window system reports the one it took.
+//
+// The program's placements are kept on the available area of the screen
+// they are on: a frame that does not fit where it was asked to stand moves
+// the least distance onto the area (FitFrame); one wider than the area is
+// made as narrow as the area, so that its whole title bar can be reached;
+// and once a window had to move, the smaller windows give way to the larger
+// ones (GiveWay), so that they cover each other no more than the area makes
+// them. A form that shrinks to fit is shown smaller instead, as a whole,
+// where its designed frame does not fit the area (Zoom). Where there is
+// room, every window stands where it was asked to, at its designed size.
+// Whatever the window system exposes is painted again from the controls, not
+// only copied from what Qt painted before.
 class TForm : public QWidget {
 public:
     TForm(const char* name, const QString& caption);
@@ -35,10 +87,14 @@ public:
     void SetLeft(int left) { placeFrame({left, m_position.y()}); }
     int Top() const { return m_position.y(); }
     void SetTop(int top) { placeFrame({m_position.x(), top}); }
-    int ClientWidth() const { return width(); }
+    int ClientWidth() const { return ClientSize().width(); }
     void SetClientWidth(int width);
-    int ClientHeight() const { return height(); }
+    int ClientHeight() const { return ClientSize().height(); }
     void SetClientHeight(int height);
+    // The client area in designed pixels.
+    QSize ClientSize() const { return m_zoom == 1 ? ShownSize() : m_designedClient; }
+    // The client area in screen pixels, as last asked for.
+    QSize ShownSize() const { return m_pendingSize.value_or(size()); }
     void SetWidth(int width);
     void SetHeight(int height);
     bool Visible() const { return isVisible(); }
@@ -47,6 +103,14 @@ public:
     void setVisible(bool visible) override;
 
     TNotifyEvent OnCreate;
+
+    // Whether the form is shown smaller, contents and all, on a screen whose
+    // available area cannot hold its designed frame; only forms whose
+    // controls can be shown smaller (TZoomable) should.
+    bool ShrinkToFit = false;
+    // Screen pixels a designed pixel is shown on: 1 unless the form shrank
+    // to fit.
+    double Zoom() const { return m_zoom; }
 
 protected:
     // Called on every form once an event handler run through Dispatch has
@@ -67,11 +131,28 @@ protected:
 
 private:
     void placeFrame(QPoint position);
+    void setClientSize(QSize designed);
+    // Resizes the client area, or has it resized once first exposed.
+    void requestSize(QSize size);
+    // Offers the window manager the steps that reach this size exactly
+    // (ExactSizeBase).
+    void allowExactSize(QSize size);
     void keepFramePosition();
-    // Asks the window system to put the frame at position, or where it fits.
+    // Asks the window system to put the frame at position.
     void moveFrame(QPoint position);
-    // Where moveFrame puts a frame asked to stand at position.
-    QPoint fittedFramePosition(QPoint position) const;
+    // The available area of the screen at position, less what fractional
+    // ratios may add to a frame.
+    QRect availableArea(QPoint position) const;
+    // The frame around the client area: the window manager's once known,
+    // the designed one before.
+    QSize frameExtent() const;
+    // Shows the form at the zoom or the width its area allows it.
+    void fitArea();
+    void setZoom(double zoom, QSize designed);
+    // Places every form the program placed, each where the others and its
+    // area allow it (see the class comment), moving those whose place changed.
+    static void arrange();
+    static void arrangeOnce();
     // Once the window manager has framed the window, the placement asked
     // for is made again with the real frame instead of the designed one.
     void noticeFrame();
@@ -83,8 +164,18 @@ private:
     QPoint m_position;
     // The frame's top-left corner as the program last set it, if it did.
     std::optional<QPoint> m_placed;
+    // Where the last arrangement put the frame.
+    std::optional<QPoint> m_arranged;
     // What the window manager's frame adds to the client area, once known.
     std::optional<QSize> m_frameExtent;
+    double m_zoom = 1;
+    // The zoom last fitted to the area, before it was made one the window
+    // manager can grant.
+    double m_fittedZoom = 1;
+    // A size to ask for once the window is exposed.
+    std::optional<QSize> m_pendingSize;
+    // The client area in designed pixels while the form is zoomed.
+    QSize m_designedClient;
 };
 
 } // namespace vcl

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "Controls.h"
+
 namespace vcl {
 
 namespace {
@@ -63,8 +65,10 @@ public:
     QRect rect() const override {
         if (!isValid())
             return {};
-        const QRect area =
-            OwnerOf(m_widget)->m_parts[static_cast<std::size_t>(m_index)].Area & m_widget->rect();
+        QRect area = OwnerOf(m_widget)->m_parts[static_cast<std::size_t>(m_index)].Area;
+        if (const auto* image = dynamic_cast<const TImage*>(m_widget))
+            area = image->Shown(area);
+        area &= m_widget->rect();
         return area.isEmpty() ? QRect() : QRect(m_widget->mapToGlobal(area.topLeft()), area.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }

@@ -21,7 +21,9 @@ public:
     struct Part {
         QString Name;
         QString Description;
-        QRect Area; // in the widget's coordinates, where the part is drawn
+        // Where the part is drawn: in the picture's own pixels on an image
+        // (TImage), which may show them smaller; in the widget's otherwise.
+        QRect Area;
         bool operator==(const Part&) const = default;
     };
 

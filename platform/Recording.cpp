@@ -46,6 +46,15 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     const int deviceShift = deviceCovered / 2;
     if (x == std::floor(x)) {
         const double first = x - shift;
+        // Below ratio 1 a pen's cells may hold fewer device pixels than its
+        // device width, or none: the device pen then ends where its cells
+        // end, so that a label's box drawn right of or below the line, where
+        // labels go, keeps off it as on the surface.
+        if (m_ratio < 1 && align == Align::First) {
+            const double start = std::floor(first * m_ratio + 0.5);
+            const double end = std::floor((first + covered) * m_ratio + 0.5);
+            return std::min(start, end - deviceCovered) + deviceShift;
+        }
         if (align == Align::First)
             return std::floor(first * m_ratio + 0.5) + deviceShift;
         return std::floor((first + covered) * m_ratio + 0.5) - deviceCovered + deviceShift;

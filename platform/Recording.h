@@ -62,7 +62,9 @@ public:
     // device pen the same way round its device coordinate; that coordinate
     // is chosen so that the device pen starts where the first of those cells
     // starts, or with Last ends where the last of them ends (a box's outline
-    // keeps inside the box so). Fractional coordinates, which only the cut
+    // keeps inside the box so). Below ratio 1, where cells may hold fewer
+    // device pixels than the device pen or none, a First pen ends where its
+    // cells end instead. Fractional coordinates, which only the cut
     // ends of a clipped line have (off the image), scale by the ratio with
     // the First shift.
     double LineCoordinate(double x, int width, Align align = Align::First) const;

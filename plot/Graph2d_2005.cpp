@@ -46,6 +46,8 @@ int Moved(int value, int by) {
 
 TDraw2D::TDraw2D() : vcl::TForm("Draw2D", QStringLiteral("2D - Curves")) {
     SetDesignBounds(263, 107, 508, 527);
+    // On a screen too small for the window, the whole picture is seen smaller.
+    ShrinkToFit = true;
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

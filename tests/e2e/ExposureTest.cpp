@@ -137,12 +137,22 @@ TEST_P(Exposure, WhateverComesBackIntoViewShowsThePicture) {
     ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("minimised and restored");
 
-    // Half off the screen and back, asked of the window manager.
+    // Half off the screen and back, asked of the window manager. Whether the
+    // place asked for is the frame's or the client area's depends on the
+    // window's gravity: the way back is asked for the same way.
     const auto before = x.FrameOf(plot);
-    x.Move(plot, x.Screen().width - before.width / 2, before.y);
+    const int away = x.Screen().width - before.width / 2;
+    x.Move(plot, away, before.y);
     ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x != before.x; }, Patience));
-    x.Move(plot, before.x, before.y);
-    ASSERT_TRUE(Poll([&] { return x.FrameOf(plot).x == before.x; }, Patience));
+    x.Settle();
+    const auto off = x.FrameOf(plot);
+    x.Move(plot, before.x - (off.x - away), before.y - (off.y - before.y));
+    ASSERT_TRUE(Poll(
+        [&] {
+            const auto back = x.FrameOf(plot);
+            return back.x == before.x && back.y == before.y;
+        },
+        Patience));
     ASSERT_TRUE(RaisePlot()) << x.Describe();
     ExpectPicture("moved half off the screen and back");
 }

@@ -14,6 +14,10 @@
 #include <QTextLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "Application.h"
 #include "Controls.h"
 #include "ErrorBox.h"
@@ -383,6 +387,105 @@ TEST(FitFrame, AFrameThatDoesNotFitMovesTheLeastOntoTheArea) {
         EXPECT_EQ(vcl::FitFrame(c.asked, c.frame, c.area), c.placed) << c.name;
 }
 
+TEST(ArrangeFrames, WindowsThatCannotStandAsAskedCoverEachOtherOnlyWhereTheAreaForcesThem) {
+    // The plot's and the panel's frames, as a window manager like openbox
+    // frames them, on small screens; the panel gives way to the larger plot.
+    const QSize panel(309, 223);
+    const QPoint panelAsked(78, 105);
+    const struct {
+        const char* name;
+        QSize plot;
+        QRect area;
+        QPoint plotAt, panelAt;
+    } cases[] = {
+        {"room for both as asked", {502, 525}, {0, 0, 1280, 1024}, {400, 40}, panelAsked},
+        // The plot, shown smaller to fit, at the right edge, and the panel
+        // just beside it, the least move that clears it.
+        {"7-inch touch screen", {457, 480}, {0, 0, 800, 480}, {343, 0}, {34, 105}},
+        // Too narrow for both side by side: the panel at the left edge covers
+        // the plot by what the widths exceed the screen's by.
+        {"640 by 480", {457, 480}, {0, 0, 640, 480}, {183, 0}, {0, 105}},
+        // Too narrow and too low: the plot in one corner, the panel in the
+        // opposite one, of the two ways the one that moves them less.
+        {"800 by 600", {502, 525}, {0, 0, 800, 600}, {298, 75}, {0, 0}},
+        // A task bar at the top: the area starts below it.
+        {"under a panel at the top", {457, 450}, {0, 30, 800, 450}, {343, 30}, {34, 105}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<QPoint> placed =
+            vcl::ArrangeFrames({{{400, 40}, c.plot, c.area}, {panelAsked, panel, c.area}});
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_EQ(placed[0], c.plotAt) << c.name;
+        EXPECT_EQ(placed[1], c.panelAt) << c.name;
+        // Never more than the area forces.
+        const QRect both = QRect(placed[0], c.plot) & QRect(placed[1], panel);
+        const int across = std::max(0, c.plot.width() + panel.width() - c.area.width());
+        const int down = std::max(0, c.plot.height() + panel.height() - c.area.height());
+        EXPECT_LE(both.width() * both.height(), across * down) << c.name;
+    }
+}
+
+TEST(ArrangeFrames, AFrameThatFitsWhereItWasAskedStaysThereWhateverItCovers) {
+    // Placements the program asked for that overlap are kept where every
+    // frame fits: only a window the area moves makes others give way.
+    const QRect area(0, 0, 1280, 1024);
+    const std::vector<QPoint> placed =
+        vcl::ArrangeFrames({{{100, 100}, {500, 500}, area}, {{300, 300}, {200, 200}, area}});
+    EXPECT_EQ(placed, (std::vector<QPoint>{{100, 100}, {300, 300}}));
+}
+
+TEST(ZoomToFit, AClientAreaIsShownSmallerOnlyWhereItsFrameCannotFit) {
+    const QSize extent(2, 25);
+    const struct {
+        const char* name;
+        QSize client;
+        QRect area;
+        double zoom;
+    } cases[] = {
+        {"fits", {500, 500}, {0, 0, 1280, 1024}, 1},
+        {"fits exactly", {500, 500}, {0, 0, 502, 525}, 1},
+        {"one pixel too low", {500, 500}, {0, 0, 800, 524}, 499.0 / 500},
+        {"7-inch touch screen", {500, 500}, {0, 0, 800, 480}, 455.0 / 500},
+        {"too narrow", {500, 500}, {0, 0, 402, 1024}, 400.0 / 500},
+        {"wide design on a low screen", {800, 400}, {0, 0, 1000, 325}, 300.0 / 400},
+        // However small the area, a side is shown on a pixel at least.
+        {"smaller than the frame", {500, 500}, {0, 0, 20, 20}, 1.0 / 500},
+        {"no area", {500, 500}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        const double zoom = vcl::ZoomToFit(c.client, extent, c.area);
+        EXPECT_DOUBLE_EQ(zoom, c.zoom) << c.name;
+        if (zoom < 1 && c.area.width() > 100) {
+            const QSize shown = vcl::ZoomedSize(c.client, zoom);
+            EXPECT_LE(shown.width() + extent.width(), c.area.width()) << c.name;
+            EXPECT_LE(shown.height() + extent.height(), c.area.height()) << c.name;
+        }
+    }
+}
+
+TEST(ExactSize, EverySizeCanBeGrantedExactlyAtEveryRatio) {
+    // A window manager grants sizes base + k · step, in device pixels, where
+    // step is a logical pixel's device size rounded.
+    const auto device = [](int logical, double ratio) { return std::lround(logical * ratio); };
+    for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 3.0, 3.5}) {
+        const long step = std::max(1L, std::lround(ratio));
+        for (int size = 1; size <= 600; ++size) {
+            const int base = vcl::ExactSizeBase(size, ratio);
+            EXPECT_EQ((device(size, ratio) - device(base, ratio)) % step, 0)
+                << "size " << size << " at " << ratio;
+            EXPECT_LE(base, size);
+            // From another base, the largest size that is a step from it.
+            const int granted = vcl::GrantedSize(size, 0, ratio);
+            EXPECT_LE(granted, size);
+            EXPECT_EQ(device(granted, ratio) % step, 0) << "size " << size << " at " << ratio;
+            if (granted < size)
+                EXPECT_NE(device(granted + 1, ratio) % step, 0);
+        }
+    }
+    // The case that was seen: 500 at 1.75 is 875 device pixels, odd.
+    EXPECT_EQ(std::lround(vcl::ExactSizeBase(500, 1.75) * 1.75) % 2, 1);
+}
+
 // Waits for the window system to have moved the form's frame there.
 bool FrameReaches(const vcl::TForm& form, QPoint position) {
     return QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == position; }, WaitMs);
@@ -436,6 +539,71 @@ TEST(Application, AFrameTheScreenCannotHoldMovesOntoItUnresized) {
         WaitMs))
         << form->frameGeometry().x() << "," << form->frameGeometry().y();
     EXPECT_EQ(form->size(), client);
+    delete form;
+}
+
+// A picture in a window larger than any screen here.
+class Picture : public vcl::TForm {
+public:
+    Picture() : vcl::TForm("Picture", QStringLiteral("picture")) {
+        SetDesignBounds(100, 50, 1508, 1527);
+        ShrinkToFit = true;
+        Panel = new vcl::TPanel(this, "Panel", {{0, 0, 1500, 1500}});
+        Image = new vcl::TImage(Panel, "Image", {{0, 0, 1500, 1500}});
+    }
+    vcl::TPanel* Panel;
+    vcl::TImage* Image;
+};
+
+TEST(Application, AFormThatShrinksToFitIsShownWholeAndSmallerWhereItsScreenIsTooSmall) {
+    Picture* form = nullptr;
+    vcl::Application->CreateForm(form);
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(form->frameGeometry()); }, WaitMs))
+        << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+    // As tall as the area leaves it, square as designed.
+    EXPECT_LT(form->Zoom(), 1);
+    EXPECT_EQ(form->size(), vcl::ZoomedSize({1500, 1500}, form->Zoom()));
+    EXPECT_EQ(form->frameGeometry().height(), area.height());
+    // In designed pixels nothing changed; on the screen every control
+    // shrank with the form.
+    EXPECT_EQ(form->ClientWidth(), 1500);
+    EXPECT_EQ(form->ClientHeight(), 1500);
+    EXPECT_EQ(form->Image->Width(), 1500);
+    EXPECT_EQ(form->Panel->Height(), 1500);
+    EXPECT_EQ(form->Panel->geometry(), form->rect());
+    EXPECT_EQ(form->Image->size(), form->size());
+    const double zoom = form->Zoom();
+    EXPECT_EQ(form->Image->Shown(QRect(300, 600, 150, 30)),
+              QRect(QPoint(std::lround(300 * zoom), std::lround(600 * zoom)),
+                    QPoint(std::lround(450 * zoom) - 1, std::lround(630 * zoom) - 1)));
+    // A designed size that fits again is shown as designed.
+    form->SetClientWidth(400);
+    form->SetClientHeight(300);
+    EXPECT_EQ(form->Zoom(), 1);
+    EXPECT_EQ(form->size(), QSize(400, 300));
+    delete form;
+}
+
+TEST(Application, AFormWiderThanItsScreenIsMadeAsNarrowAsTheScreen) {
+    // Its close button, at the far end of its title bar, stays on the area;
+    // taller than the area, it keeps its height, with its title bar on top.
+    Form* form = nullptr;
+    vcl::Application->CreateForm(form);
+    const QRect area = form->screen()->availableGeometry();
+    form->SetClientWidth(area.width() + 200);
+    form->SetClientHeight(area.height() + 100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            // At most the designed frame narrower than the area.
+            const QRect frame = form->frameGeometry();
+            return frame.left() >= area.left() && frame.right() <= area.right() &&
+                   frame.width() >= area.width() - 8 && frame.top() == area.top();
+        },
+        WaitMs))
+        << form->frameGeometry().x() << "," << form->frameGeometry().width();
+    EXPECT_EQ(form->height(), area.height() + 100);
+    EXPECT_EQ(form->Zoom(), 1);
     delete form;
 }
 

@@ -192,6 +192,38 @@ TEST_F(RecordingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
     }
 }
 
+TEST_F(RecordingTest, BelowRatioOneAPenKeepsADevicePixelThatNoBoxBesideItCovers) {
+    // Shown smaller than its surface, a picture has rows and columns that
+    // hold no device pixel of their own. A line still gets one, the last
+    // before its cells end, and a label's box drawn on the row below or the
+    // column right of it afterwards, as the axes' factor labels are, leaves
+    // it there.
+    canvas.Pen.Width = 1;
+    canvas.Brush.Color = RGBColor(255, 255, 255);
+    for (const double ratio : {0.91, 0.75, 0.5, 0.3}) {
+        for (int at = 5; at < 25; ++at) {
+            bitmap.SetWidth(0);
+            bitmap.SetWidth(60);
+            canvas.MoveTo(2, at);
+            canvas.LineTo(50, at);
+            canvas.TextOut(20, at + 1, QStringLiteral("1"));
+            canvas.MoveTo(at + 30, 2);
+            canvas.LineTo(at + 30, 38);
+            canvas.TextOut(at + 31, 30, QStringLiteral("1"));
+            const QImage device = bitmap.Render(ratio);
+            const int row = std::min(Edge(at, ratio), Edge(at + 1, ratio) - 1);
+            const int column = std::min(Edge(at + 30, ratio), Edge(at + 31, ratio) - 1);
+            for (int x = Edge(3, ratio); x < Edge(50, ratio); ++x)
+                ASSERT_FALSE(IsWhite(device, x, row)) << Named(ratio) << ", row " << at;
+            for (int y = Edge(3, ratio); y < Edge(38, ratio); ++y)
+                ASSERT_FALSE(IsWhite(device, column, y)) << Named(ratio) << ", column " << at;
+            // One device pixel wide, whatever the ratio.
+            EXPECT_TRUE(IsWhite(device, Edge(10, ratio), row - 1)) << Named(ratio);
+            EXPECT_TRUE(IsWhite(device, Edge(10, ratio), row + 1)) << Named(ratio);
+        }
+    }
+}
+
 TEST_F(RecordingTest, RatioOneIsTheSurfaceBitForBit) {
     // Everything the canvas does, with ends far off and cut, every pen width,
     // text partly off the surface and a resize in between.
