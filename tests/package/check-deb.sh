@@ -34,8 +34,9 @@ debs=("$out_dir"/*.deb)
 # the whole tree, debian/ in it.
 dsc=$out_dir/$arch/linear-transform_$version.dsc
 grep -qx 'Format: 3.0 (native)' "$dsc" || fail "$dsc is not a 3.0 (native) source package"
-tar --list --file "$out_dir/$arch/linear-transform_$version.tar.xz" |
-    grep -qx "linear-transform-$version/debian/rules" || fail "the source package holds no debian/rules"
+sources=$(tar --list --file "$out_dir/$arch/linear-transform_$version.tar.xz")
+grep -qx "linear-transform-$version/debian/rules" <<<"$sources" ||
+    fail "the source package holds no debian/rules"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 package_version=$(field Version)
