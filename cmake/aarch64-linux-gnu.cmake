@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(LT_CROSS_TRIPLE aarch64-linux-gnu)
 set(LT_CROSS_QEMU qemu-aarch64)
-set(LT_DEB_ARCH arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

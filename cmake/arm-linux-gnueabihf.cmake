@@ -2,5 +2,4 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(LT_CROSS_TRIPLE arm-linux-gnueabihf)
 set(LT_CROSS_QEMU qemu-arm)
-set(LT_DEB_ARCH armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

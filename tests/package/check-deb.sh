@@ -1,50 +1,50 @@
 #!/bin/bash
-# Builds the Debian package from a build tree into OUT_DIR and checks what
-# installing it would put on a user's system, and that it was built hardened.
-# Usage: check-deb.sh CPACK BUILD_DIR OUT_DIR SOURCE_DIR VERSION APP_ID BINARY [ARCH]
-# ARCH is the Debian architecture the tree builds for, this machine's by default.
+# Builds the Debian packages with scripts/package (dpkg-buildpackage from
+# debian/) into OUT_DIR and checks what installing the program's would put on
+# a user's system, and that it was built hardened.
+# Usage: check-deb.sh SOURCE_DIR OUT_DIR VERSION APP_ID [ARCH]
+# ARCH is the Debian architecture to build for, this machine's by default.
 set -euo pipefail
 
-cpack=$1
-build_dir=$2
-out_dir=$3
-source_dir=$4
-version=$5
-app_id=$6
-binary=$7
-arch=${8:-$(dpkg --print-architecture)}
+source_dir=$1
+out_dir=$2
+version=$3
+app_id=$4
+host=$(dpkg --print-architecture)
+arch=${5:-$host}
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps file readelf appstreamcli; do
-    # Without dpkg-shlibdeps CPack still succeeds, only with no Qt dependencies.
+for tool in dpkg-buildpackage dpkg-deb file readelf; do
     command -v "$tool" >/dev/null || fail "$tool not found (scripts/deps test installs it)"
 done
-[[ -x $binary ]] || fail "$binary is not built"
 
 rm -rf "$out_dir"
-mkdir -p "$out_dir"
-"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 ||
-    {
-        cat "$out_dir/cpack.log" >&2
-        fail "cpack failed"
-    }
-# CPack's staging tree; only the package is wanted.
-rm -rf "$out_dir/_CPack_Packages"
-
+[[ $arch == "$host" ]] && arguments=() || arguments=("$arch")
+deb=$(LT_PACKAGE_DIR=$out_dir "$source_dir/scripts/package" "${arguments[@]}" 2>"$out_dir.log") || {
+    tail -n 50 "$out_dir.log" >&2
+    fail "scripts/package ${arguments[*]} failed; its log is $out_dir.log"
+}
 debs=("$out_dir"/*.deb)
-[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made: $(ls "$out_dir")"
-deb=${debs[0]}
+[[ ${debs[*]} == "$deb" ]] || fail "scripts/package printed '$deb' and made: ${debs[*]}"
+# Beside it the source package that an archive takes, native: one tarball of
+# the whole tree, debian/ in it.
+dsc=$out_dir/$arch/linear-transform_$version.dsc
+grep -qx 'Format: 3.0 (native)' "$dsc" || fail "$dsc is not a 3.0 (native) source package"
+sources=$(tar --list --file "$out_dir/$arch/linear-transform_$version.tar.xz")
+grep -qx "linear-transform-$version/debian/rules" <<<"$sources" ||
+    fail "the source package holds no debian/rules"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 package_version=$(field Version)
 [[ $(basename "$deb") == "linear-transform_${package_version}_${arch}.deb" ]] ||
     fail "the package is named $(basename "$deb")"
 [[ $(field Package) == linear-transform ]] || fail "Package is '$(field Package)'"
-[[ $package_version == "$version"-* ]] || fail "Version '$package_version' is not $version-<revision>"
+# A native package: the project's own version, with no Debian revision.
+[[ $package_version == "$version" ]] || fail "Version '$package_version' is not $version"
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture is '$(field Architecture)'"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
     fail "Maintainer '$(field Maintainer)' is not a name with an address"
@@ -71,8 +71,7 @@ expected=$(
 -rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml
 -rw-r--r-- root/root ./usr/share/man/man1/linear-transform.1.gz
 -rw-r--r-- root/root ./usr/share/doc/linear-transform/copyright
--rw-r--r-- root/root ./usr/share/doc/linear-transform/changelog.Debian.gz
--rw-r--r-- root/root ./usr/share/lintian/overrides/linear-transform
+-rw-r--r-- root/root ./usr/share/doc/linear-transform/changelog.gz
 EOF
 )
 [[ $files == "$expected" ]] || fail "files in the package differ:
@@ -106,12 +105,19 @@ grep -q __stack_chk_fail <<<"$elf" || fail "usr/bin/linear-transform has no stac
 # The checked libc calls show in the binary only where a buffer's size is
 # known, so the build's commands are looked at, as blhc does with a build log:
 # every one hardened, optimised (which the checks need), and keeping the
-# numeric model's floating point.
+# numeric model's floating point. dpkg-buildflags gives the hardening flags
+# and the CMake build adds none of them again.
+build_dir=$out_dir/$arch/linear-transform-$package_version/obj-$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 commands=$(grep '"command":' "$build_dir/compile_commands.json") ||
     fail "no compile commands in $build_dir/compile_commands.json"
 for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=[23] -O[123s] -ffp-contract=off -fno-fast-math; do
     if grep -v -e " $flag " <<<"$commands"; then
         fail "the commands above compile without $flag"
+    fi
+done
+for flag in -fstack-protector-strong -Wformat -Werror=format-security -D_FORTIFY_SOURCE=[23]; do
+    if grep -E -e " $flag .* $flag " <<<"$commands"; then
+        fail "the commands above give $flag twice"
     fi
 done
 if grep -E -e ' -(ffast-math|Ofast|ffinite-math-only) ' <<<"$commands"; then
@@ -129,14 +135,11 @@ read -r command _ <<<"${exec_line#Exec=}"
 icon_line=$(grep -m1 '^Icon=' "$entry")
 [[ ${icon_line#Icon=}.svg == "$(basename "$icon")" ]] || fail "$icon_line does not name the icon"
 
-# The metadata, the entry it launches and the icon, as a software centre finds them.
-appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
-
 # The newest changelog entry is this version, and the package names its licence.
-changelog_version=$(gzip -dc "$root/usr/share/doc/linear-transform/changelog.Debian.gz" |
+changelog_version=$(gzip -dc "$root/usr/share/doc/linear-transform/changelog.gz" |
     sed -n '1s/^linear-transform (\([^)]*\)).*/\1/p')
 [[ $changelog_version == "$package_version" ]] ||
-    fail "changelog.Debian.gz starts at '$changelog_version', the package is $package_version"
+    fail "changelog.gz starts at '$changelog_version', the package is $package_version"
 grep -qx 'License: Expat' "$root/usr/share/doc/linear-transform/copyright" ||
     fail "copyright names no Expat (MIT) licence"
 

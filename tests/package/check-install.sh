@@ -1,14 +1,15 @@
 #!/bin/bash
-# Installs the package built into DEB_DIR with apt-get, as a user would, checks
-# that the program, its manual page, menu entry, icon and metadata are where
-# desktops look for them, and removes it again.
-# Usage: check-install.sh DEB_DIR APP_ID
+# Runs the package's autopkgtests on this machine: autopkgtest installs the
+# package built into DEB_DIR with its tests' dependencies, as a user would, and
+# runs debian/tests from the source package beside it (the program under Xvfb,
+# the menu entry, metadata and manual page). Then the package is purged, and
+# nothing of it may be left.
+# Usage: check-install.sh DEB_DIR
 # Exits with 77 (skipped) when it may not install packages, or when the
 # machine already has linear-transform installed: that copy is left alone.
 set -euo pipefail
 
 deb_dir=$1
-app_id=$2
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,6 +23,9 @@ skip() {
 debs=("$deb_dir"/*.deb)
 [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "no single package in $deb_dir"
 deb=$(realpath "${debs[0]}")
+arch=$(dpkg-deb --field "$deb" Architecture)
+dscs=("$deb_dir/$arch"/*.dsc)
+[[ ${#dscs[@]} == 1 && -f ${dscs[0]} ]] || fail "no source package in $deb_dir/$arch"
 
 sudo=()
 if [[ $(id -u) != 0 ]]; then
@@ -47,37 +51,18 @@ remove() {
         echo "FAIL: could not remove linear-transform again" >&2
 }
 trap remove EXIT
-"${apt[@]}" install "$deb" || fail "apt-get install $deb"
+# null: the tests run on this machine itself, which autopkgtest cannot reset,
+# so the package stays installed until it is purged below.
+"${sudo[@]}" autopkgtest --no-built-binaries "$deb" "${dscs[0]}" -- null ||
+    fail "autopkgtest $(basename "$deb") $(basename "${dscs[0]}")"
 installed || fail "dpkg does not list linear-transform as installed"
 
-[[ $(command -v linear-transform) == /usr/bin/linear-transform ]] ||
-    fail "linear-transform on the path is '$(command -v linear-transform || true)'"
-[[ $(man -w linear-transform) == /usr/share/man/man1/linear-transform.1.gz ]] ||
-    fail "man finds '$(man -w linear-transform 2>&1 || true)'"
-man -P cat linear-transform 2>/dev/null | grep -q 'linear-transform - draw a triangle' ||
-    fail "man linear-transform does not show the page"
-
-entry=/usr/share/applications/$app_id.desktop
-[[ -f $entry ]] || fail "no menu entry $entry"
-desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
-icon=/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg
-[[ -f $icon ]] || fail "the entry's icon $icon is not installed"
-metainfo=/usr/share/metainfo/$app_id.metainfo.xml
-[[ -f $metainfo ]] || fail "no metadata $metainfo"
-grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
-    fail "$metainfo does not launch $app_id.desktop"
-
-# The installed program starts with the libraries the package pulled in; it
-# runs until it is stopped, so a timeout is success.
-runtime=$(mktemp -d)
-status=0
-XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen timeout 3 linear-transform || status=$?
-rm -rf "$runtime"
-[[ $status == 124 ]] || fail "the installed program ended with status $status on its own"
-
 trap - EXIT
+files=$(dpkg-query --listfiles linear-transform | while read -r file; do
+    [[ -d $file ]] || echo "$file"
+done)
 "${apt[@]}" purge linear-transform >/dev/null || fail "apt-get purge linear-transform"
 installed && fail "linear-transform is still installed after the purge"
-[[ ! -e /usr/bin/linear-transform && ! -e $entry && ! -e $metainfo ]] ||
-    fail "files are left behind after the purge"
+left=$(while read -r file; do [[ ! -e $file ]] || echo "$file"; done <<<"$files")
+[[ -z $left ]] || fail "files left behind after the purge: $left"
 echo "install OK: $(basename "$deb")"
