@@ -23,9 +23,9 @@ class SmallScreen : public PanelTest {
 protected:
     SmallScreen() {
         // Framed and placed as the start-up left them.
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [] { return Draw2D->windowHandle() && Draw2D->windowHandle()->isExposed(); },
-            static_cast<int>(Patience.count()));
+            static_cast<int>(Patience.count())));
     }
     QRect Area() const { return Draw2D->screen()->availableGeometry(); }
 };

@@ -478,8 +478,9 @@ TEST(ExactSize, EverySizeCanBeGrantedExactlyAtEveryRatio) {
             const int granted = vcl::GrantedSize(size, 0, ratio);
             EXPECT_LE(granted, size);
             EXPECT_EQ(device(granted, ratio) % step, 0) << "size " << size << " at " << ratio;
-            if (granted < size)
+            if (granted < size) {
                 EXPECT_NE(device(granted + 1, ratio) % step, 0);
+            }
         }
     }
     // The case that was seen: 500 at 1.75 is 875 device pixels, odd.
