@@ -121,9 +121,9 @@ void TImage::bitmapChanged() {
 void TImage::paintEvent(QPaintEvent* event) {
     // Only the bitmap is shown; what lies beyond it keeps the parent's colour.
     QPainter painter(this);
-    const double ratio = devicePixelRatio();
+    const double screenRatio = devicePixelRatio();
     const double zoom = m_bounds.Zoom();
-    if (ratio == 1 && zoom == 1) {
+    if (screenRatio == 1 && zoom == 1) {
         const QRect dirty = event->rect() & m_bitmap.Image().rect();
         painter.drawImage(dirty, m_bitmap.Image(), dirty);
         return;
@@ -137,8 +137,9 @@ void TImage::paintEvent(QPaintEvent* event) {
     if (m_bitmap.Width() == 0)
         return;
     const double rendering =
-        zoom == 1 ? ratio : std::lround(width() * ratio) / static_cast<double>(m_bitmap.Width());
-    painter.drawImage(QPointF(0, 0), m_bitmap.DeviceImage(rendering, ratio));
+        zoom == 1 ? screenRatio
+                  : static_cast<double>(std::lround(width() * screenRatio)) / m_bitmap.Width();
+    painter.drawImage(QPointF(0, 0), m_bitmap.DeviceImage(rendering, screenRatio));
 }
 
 } // namespace vcl

@@ -63,11 +63,12 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid())
+        const PartsAccessible* owner = OwnerOf(m_widget);
+        if (!owner || !isValid())
             return {};
-        QRect area = OwnerOf(m_widget)->m_parts[static_cast<std::size_t>(m_index)].Area;
-        if (const auto* image = dynamic_cast<const TImage*>(m_widget))
-            area = image->Shown(area);
+        QRect area = owner->m_parts[static_cast<std::size_t>(m_index)].Area;
+        if (owner->m_image)
+            area = owner->m_image->Shown(area);
         area &= m_widget->rect();
         return area.isEmpty() ? QRect() : QRect(m_widget->mapToGlobal(area.topLeft()), area.size());
     }
@@ -164,7 +165,8 @@ private:
     PartsAccessible* m_owner;
 };
 
-PartsAccessible::PartsAccessible(QWidget* widget) : m_widget(widget), m_keys(new Keys(this)) {
+PartsAccessible::PartsAccessible(QWidget* widget)
+    : m_widget(widget), m_image(dynamic_cast<const TImage*>(widget)), m_keys(new Keys(this)) {
     Owners()[widget] = this;
     // Tried before the factories installed earlier: installed once, it
     // serves every widget that has parts.

@@ -10,6 +10,8 @@
 
 namespace vcl {
 
+class TImage;
+
 // The parts of a picture as accessible children of the widget that shows
 // it, for a screen reader to step through: each a list item named with its
 // place among them ("x axis, 1 of 10") and described with everything about
@@ -54,6 +56,8 @@ private:
     QAccessibleInterface* child(int index) const;
 
     QWidget* m_widget;
+    // The widget, when it is an image, which may show its picture smaller.
+    const TImage* m_image;
     std::vector<Part> m_given; // as last set, before they were numbered
     std::vector<Part> m_parts;
     // The children, which accessibility owns until they are deleted by their ids.
