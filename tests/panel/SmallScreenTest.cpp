@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QWindow>
 
@@ -73,6 +74,17 @@ TEST_F(SmallScreen, ThePlotWindowIsWholeOnTheScreenAndTheModelUnchanged) {
     };
     EXPECT_TRUE(redAcross(w / 2, 0, true) && redAcross(w / 2, h - 1, true));
     EXPECT_TRUE(redAcross(0, h / 2, false) && redAcross(w - 1, h / 2, false));
+
+    // A screen reader finds each part where it is shown: corner A, at pixel
+    // (167, 292) of the surface.
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(Draw2D->Image1);
+    ASSERT_EQ(image->childCount(), 10);
+    const QRect cornerA = image->child(3)->rect();
+    const QRect shownA = Draw2D->Image1->Shown(QRect(166, 291, 3, 3));
+    EXPECT_TRUE(
+        QRect(Draw2D->Image1->mapToGlobal(shownA.topLeft()), shownA.size()).intersects(cornerA))
+        << cornerA.x() << "," << cornerA.y();
+    EXPECT_LE(cornerA.width(), 8);
 }
 
 TEST_F(SmallScreen, ThePanelCoversThePlotOnlyWhereTheScreenIsTooSmallForBoth) {
