@@ -153,21 +153,31 @@ private:
     ScaledFace& m_faces;
 };
 
-bool CoversWhole(const Recording::Operation& operation, QSize size) {
+// The operation as a box over the whole surface, if it is one.
+const Recording::Rectangle* CoveringWhole(const Recording::Operation& operation, QSize size) {
     const auto* rectangle = std::get_if<Recording::Rectangle>(&operation);
-    return rectangle && rectangle->Box.contains(QRect(QPoint(0, 0), size));
+    return rectangle && rectangle->Box.contains(QRect(QPoint(0, 0), size)) ? rectangle : nullptr;
 }
 
 } // namespace
 
 void Recording::Add(const Operation& operation, QImage& image) {
-    if (CoversWhole(operation, image.size()))
+    const Rectangle* whole = CoveringWhole(operation, image.size());
+    if (whole)
         m_kept.clear();
-    QPainter painter(&image);
-    PrepareAliased(painter);
-    const PixelGrid grid(1);
-    std::visit(Painter(painter, grid, m_scaledFace), operation);
-    painter.end();
+    // Outlined in its own colour, a box over the whole surface leaves every
+    // pixel that colour, as every Draw's clear does. Filled directly: Qt
+    // hands a fill of so many rows to its thread pool, and the hand-over
+    // costs more than the fill.
+    if (whole && whole->Pen.Color == whole->Brush.Color) {
+        image.fill(ToQColor(whole->Brush.Color));
+    } else {
+        QPainter painter(&image);
+        PrepareAliased(painter);
+        const PixelGrid grid(1);
+        std::visit(Painter(painter, grid, m_scaledFace), operation);
+        painter.end();
+    }
     m_kept.push_back({operation, image.size()});
     ++m_version;
 }

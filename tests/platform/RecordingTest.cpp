@@ -226,7 +226,11 @@ TEST_F(RecordingTest, BelowRatioOneAPenKeepsADevicePixelThatNoBoxBesideItCovers)
 
 TEST_F(RecordingTest, RatioOneIsTheSurfaceBitForBit) {
     // Everything the canvas does, with ends far off and cut, every pen width,
-    // text partly off the surface and a resize in between.
+    // text partly off the surface and a resize in between, after the clear
+    // in one colour that every Draw starts with.
+    canvas.Pen.Color = RGBColor(12, 34, 56);
+    canvas.Brush.Color = canvas.Pen.Color;
+    canvas.Rectangle(0, 0, 60, 40);
     for (int width = 0; width <= 4; ++width) {
         canvas.Pen.Width = width;
         canvas.Pen.Color = RGBColor(40 * width, 90, 255 - 40 * width);
