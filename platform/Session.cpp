@@ -153,16 +153,16 @@ QtSession::QtSession(const char* program) : m_program(program) {
             qunsetenv(setting);
         }
     }
-    if (start())
+    const std::optional<QString> ratios = start();
+    if (!ratios)
         return;
     // The display's own settings (Xft.dpi, say) gave a ratio beyond the
     // range, alone or with ours: Qt starts again without any of them.
-    const QString ratios = m_ratios;
     m_qt.reset();
     std::fputs(qPrintable(QStringLiteral("%1: the display's scale settings are ignored: they "
                                          "give a device pixel ratio of %2, and a scale factor "
                                          "is a number %3.\n")
-                              .arg(name, ratios, RangeText())),
+                              .arg(name, *ratios, RangeText())),
                stderr);
     for (const char* setting : ScaleSettings)
         qunsetenv(setting);
@@ -172,7 +172,7 @@ QtSession::QtSession(const char* program) : m_program(program) {
     start();
 }
 
-bool QtSession::start() {
+std::optional<QString> QtSession::start() {
     const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv);
     qInstallMessageHandler(previous);
@@ -186,8 +186,9 @@ bool QtSession::start() {
         if (!UsableFactor(screen->devicePixelRatio()))
             unusable.append(QString::number(screen->devicePixelRatio()));
     }
-    m_ratios = unusable.join(QStringLiteral(", "));
-    return unusable.isEmpty();
+    if (unusable.isEmpty())
+        return std::nullopt;
+    return unusable.join(QStringLiteral(", "));
 }
 
 QtSession::~QtSession() = default;

@@ -66,8 +66,9 @@ public:
     QtSession& operator=(const QtSession&) = delete;
 
 private:
-    // Starts Qt; false when a screen's ratio is beyond the range.
-    bool start();
+    // Starts Qt; the device pixel ratios of the screens beyond the range,
+    // if any.
+    std::optional<QString> start();
 
     QByteArray m_program;
     QByteArray m_platforms;
@@ -75,8 +76,6 @@ private:
     int m_argc = 0;
     char* m_argv[4] = {};
     std::unique_ptr<QApplication> m_qt;
-    // The ratios beyond the range that the last start found.
-    QString m_ratios;
 };
 
 } // namespace vcl
