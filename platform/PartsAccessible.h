@@ -25,6 +25,8 @@ public:
     struct Part {
         QString Name;
         QString Description;
+        // The part's stored values, exactly.
+        QString Exact;
         // Where the part is drawn: in the picture's own pixels on an image
         // (TImage), which may show them smaller; in the widget's otherwise.
         QRect Area;

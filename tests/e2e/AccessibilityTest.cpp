@@ -184,11 +184,11 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
         parts.push_back(o.role + ": " + o.name + ": " + o.description);
     ASSERT_EQ(parts.size(), 10u) << Describe(tree);
     EXPECT_EQ(parts[0],
-              "list item: x axis, 1 of 10: Along y 0, from x minus 60 to 60, in view, "
+              "list item: x axis, 1 of 10: Along y 0, x from minus 60 to 60, in view, "
               "ticks at whole multiples of 10 to the power 1, labelled with the multiple, "
               "factor label 10 to the power 1.");
-    EXPECT_EQ(parts[8], "list item: image of corner B, 9 of 10: x minus 28.299999999999997, y "
-                        "18.659999999999997, in view.");
+    EXPECT_EQ(parts[8], "list item: image of corner B, x minus 28 point 3, y 18 point 7, 9 of 10: "
+                        "In view.");
 }
 
 TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {

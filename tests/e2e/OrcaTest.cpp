@@ -24,6 +24,11 @@ bool StartsWith(const std::string& text, const std::string& start) {
     return text.rfind(start, 0) == 0;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -36,6 +41,24 @@ std::string WithoutMarks(std::string text) {
             text.erase(at, std::string(mark).size());
     }
     return text;
+}
+
+// The words of a text as a voice gets them: without the marks that lay out
+// a box's sentence and the quotes around what it quotes, which
+// speech-dispatcher drops.
+std::string Words(std::string text) {
+    text = WithoutMarks(text);
+    std::istringstream in(text);
+    std::string words;
+    for (std::string word; in >> word;) {
+        while (!word.empty() && word.front() == '\'')
+            word.erase(0, 1);
+        while (!word.empty() && word.back() == '\'')
+            word.pop_back();
+        if (!word.empty())
+            words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
 }
 
 // How many lines of Orca's debug log contain part, and also also.
@@ -220,7 +243,7 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
     EXPECT_EQ(*turned, "notification " + TurnAndMoveSummary);
 }
 
-TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneWithExactValues) {
+TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneRounded) {
     ASSERT_TRUE(PressAndHear("space", [](const std::string& s) {
         return StartsWith(s, "notification ");
     })) << orca.Transcript(launched);
@@ -234,56 +257,128 @@ TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneWithExactValues) {
     EXPECT_EQ(*first, "x axis, 1 of 10.");
     const std::size_t last = orca.Spoken().size();
     ASSERT_TRUE(PressAndHear("End", [](const std::string& s) {
-        return s == "image of corner C, 10 of 10.";
+        return s == "image of corner C, x 30, y 25, 10 of 10.";
     })) << orca.Transcript(from);
-    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) {
-        return s == "x 30, y 25, in view.";
-    })) << orca.Transcript(from);
+    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) { return s == "In view."; }))
+        << orca.Transcript(from);
+}
+
+// An error of the Draw command: what is typed, the box's sentence as
+// Orca says it with the box's button, what the announcement says of what
+// was drawn before it (nothing, when nothing was), and what is named after
+// OK, the field at fault with its text or else Draw.
+struct DrawError {
+    const char* name;
+    std::vector<FieldEntry> typed;
+    std::string sentence;
+    std::string announced;
+    std::vector<std::string> afterOk;
+};
+
+const DrawError DrawErrors[] = {
+    {"NotANumber",
+     {{156 + 20, 143 + 10, "M2,1", "12abc"}},
+     "M2,1, '12abc' is not a valid number.",
+     "",
+     {"M2,1 text.", "12abc selected.", "matrix row 2, column 1."}},
+    {"Overflow",
+     {{208 + 20, 117 + 10, "M1,2", "1e400"}},
+     "M1,2, Floating point overflow.",
+     "",
+     {"M1,2 text.", "1e400 selected.", "matrix row 1, column 2."}},
+    {"DivisionByZero",
+     {{208 + 20, 33 + 10, "x from", "60"}, {260 + 20, 33 + 10, "x to", "-60"}},
+     "Floating point division by zero.",
+     "notification x from 60 to minus 60, y from minus 60 to 60. x axis in view, without ticks. "
+     "Stopped by the error Floating point division by zero.",
+     {"Draw push button.", "Draws the axes, the triangle and its image in the plot window."}},
+    {"InvalidOperation",
+     {{46 + 20, 117 + 10, "A's x", "1e9"}},
+     "Invalid floating point operation.",
+     "notification x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. "
+     "Stopped by the error Invalid floating point operation.",
+     {"Draw push button.", "Draws the axes, the triangle and its image in the plot window."}},
+};
+
+void PrintTo(const DrawError& error, std::ostream* out) {
+    *out << error.name;
 }
 
 // However Draw is pressed, the box's sentence is heard, once, and after OK
-// the field at fault is named. Orca 43 handles a click it is late with
-// after the box has opened, takes the box for a window it has already
-// presented and says nothing of it: the sentence must not depend on that.
-class TheErrorBox : public WithOrca, public testing::WithParamInterface<const char*> {};
+// the field at fault is named with the text it holds. Orca 43 handles a
+// click it is late with after the box has opened, takes the box for a
+// window it has already presented and says nothing of it: the sentence
+// must not depend on that. What was drawn before the error is heard first.
+class TheErrorBox : public WithOrca,
+                    public testing::WithParamInterface<std::tuple<const char*, DrawError>> {};
 
 TEST_P(TheErrorBox, IsHeardOnceWithTheFieldsName) {
-    const std::string press = GetParam();
-    Retype(156 + 20, 143 + 10, "M2,1", "12abc");
-    if (press != "click") {
-        for (const char* next : {"M2,2", "M2,3", "M3,1", "M3,2", "M3,3", "Draw push button"}) {
-            ASSERT_TRUE(PressAndHear("Tab", [&](const std::string& s) {
-                return StartsWith(s, next);
-            })) << orca.Transcript(launched);
+    const auto& [press, error] = GetParam();
+    for (const FieldEntry& field : error.typed)
+        Retype(field.X, field.Y, field.Name, field.Text);
+    if (std::string(press) != "click") {
+        for (int tab = 0; tab < 21; ++tab) {
+            const auto named = PressAndHear("Tab", [](const std::string& s) {
+                return EndsWith(s, " text.") || EndsWith(s, " push button.");
+            });
+            ASSERT_TRUE(named) << orca.Transcript(launched);
+            if (*named == "Draw push button.")
+                break;
         }
     }
     const std::size_t from = orca.Spoken().size();
-    const auto isSentence = [](const std::string& s) {
-        return Contains(WithoutMarks(s), "M2,1, '12abc' is not a valid number.");
-    };
-    if (press == "click")
+    const auto isSentence = [&](const std::string& s) { return WithoutMarks(s) == error.sentence; };
+    if (std::string(press) == "click")
         windows.PressDraw();
     else
         windows.x.Key(press);
     ASSERT_TRUE(orca.WaitForSpeech(from, isSentence)) << orca.Transcript(from);
-    // After OK, the field at fault has the focus and is named.
+    // The voice is given the sentence, before the next key could stop it.
+    EXPECT_TRUE(Poll(
+        [&] {
+            std::istringstream lines(orca.Sounded());
+            for (std::string line; std::getline(lines, line);) {
+                if (Words(line) == Words(error.sentence))
+                    return true;
+            }
+            return false;
+        },
+        Patience))
+        << orca.Sounded();
+    // After OK, the field at fault has the focus and is named with its text.
     const std::size_t ok = orca.Spoken().size();
-    EXPECT_TRUE(PressAndHear("Return", [](const std::string& s) {
-        return StartsWith(s, "M2,1 text");
+    windows.x.Key("Return");
+    ASSERT_TRUE(orca.WaitForSpeech(ok, [&](const std::string& s) {
+        return s == error.afterOk.back();
     })) << orca.Transcript(from);
-    const std::vector<std::string> spoken = orca.Spoken();
-    EXPECT_EQ(std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(from),
-                            spoken.begin() + static_cast<std::ptrdiff_t>(ok), isSentence),
-              1)
+    std::vector<std::string> spoken = orca.Spoken();
+    const auto count = [&](std::size_t begin, std::size_t end, const auto& fits) {
+        return std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(begin),
+                             spoken.begin() + static_cast<std::ptrdiff_t>(end), fits);
+    };
+    EXPECT_EQ(count(from, ok, isSentence), 1) << orca.Transcript(from);
+    EXPECT_EQ(count(from, ok, [&](const std::string& s) { return s == error.announced; }),
+              error.announced.empty() ? 0 : 1)
         << orca.Transcript(from);
+    const auto named = std::find(spoken.begin() + static_cast<std::ptrdiff_t>(ok), spoken.end(),
+                                 error.afterOk.front());
+    ASSERT_NE(named, spoken.end()) << orca.Transcript(ok);
+    EXPECT_EQ(std::vector<std::string>(named, spoken.end()), error.afterOk) << orca.Transcript(ok);
+    // And what the voice was given reads right.
+    for (const char* misread : {" dash ", " colon", " dot "})
+        EXPECT_EQ(orca.Sounded().find(misread), std::string::npos) << misread << "\n"
+                                                                   << orca.Sounded();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithOrca, TheErrorBox, testing::Values("click", "space", "Return"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "click"   ? std::string("Click")
-                                    : std::string(info.param) == "space" ? std::string("Space")
-                                                                         : std::string("Enter");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WithOrca, TheErrorBox,
+    testing::Combine(testing::Values("click", "space", "Return"), testing::ValuesIn(DrawErrors)),
+    [](const testing::TestParamInfo<std::tuple<const char*, DrawError>>& info) {
+        const std::string press = std::get<0>(info.param);
+        return std::string(std::get<1>(info.param).name) + (press == "click"   ? "Click"
+                                                            : press == "space" ? "Space"
+                                                                               : "Enter");
+    });
 
 TEST_F(WithOrca, AFieldClickedWithTheMouseIsHeardAsATabWouldHaveIt) {
     for (const auto& [px, py, name, heard] :

@@ -25,9 +25,8 @@ inline const FieldEntry TurnAndMove[] = {
     {156 + 20, 169 + 10, "M3,1", "10"},     {208 + 20, 169 + 10, "M3,2", "-15"},
 };
 inline const std::string TurnAndMoveSummary =
-    "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
-    "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
-    "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
+    "x and y from minus 60 to 60. Triangle in view. Image in view, not mirrored, area 0 point 9 "
+    "9 9 9 5 6 times the triangle's.";
 
 // The program's two windows on a session of its own, driven at the control
 // panel's designed positions, and what the plot window shows.

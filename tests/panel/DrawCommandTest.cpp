@@ -94,10 +94,8 @@ TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
     for (const auto& [field, text] : matrix)
         Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromLatin1(text));
     PressDraw();
-    const std::string drawn =
-        "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
-        "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
-        "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
+    const std::string drawn = "x and y from minus 60 to 60. Triangle in view. Image in view, "
+                              "not mirrored, area 0 point 9 9 9 9 5 6 times the triangle's.";
     EXPECT_EQ(heard(), drawn);
     // Spoken at once, as the focus stays on Draw.
     EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(), drawn);
@@ -114,8 +112,12 @@ TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
     PressDraw();
     EXPECT_EQ(heard(), "Empty plot. Stopped by the error A's y, '\u05D0' is not a valid number.");
     EXPECT_EQ(spy.Boxes.size(), 2u);
-    // The boxes spoke for themselves.
-    EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(), drawn);
+    // What was drawn before the error is heard with it; before anything
+    // was drawn, the box speaks alone.
+    EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(),
+              "x from minus 60 to 60, y from 60 to minus 60. x axis in view, factor 10 to the "
+              "power 1, y axis in view, without ticks. Stopped by the error Floating point "
+              "division by zero.");
 }
 
 TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
