@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 #include "platform/Events.h"
 
@@ -131,15 +132,23 @@ public:
     void SetZoom(double zoom) override;
     // Where a box of the bitmap's pixels is shown on the widget.
     QRect Shown(const QRect& box) const { return m_bounds.Shown(box); }
+    // A box of the bitmap's pixels outlined over the picture while the
+    // image has the focus (none: nothing), never drawn into the bitmap.
+    void SetOutline(std::optional<QRect> box);
+    std::optional<QRect> Outline() const { return m_outline; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void bitmapChanged();
+    void paintOutline(QPainter& painter) const;
 
     TZoomedBounds m_bounds;
     std::unique_ptr<TBitmap> m_bitmap;
+    std::optional<QRect> m_outline;
 };
 
 } // namespace vcl

@@ -243,24 +243,47 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
     EXPECT_EQ(*turned, "notification " + TurnAndMoveSummary);
 }
 
-TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneRounded) {
+// Coming back to the plot lands on its first part, not on the summary
+// again; the parts are rounded, exact on Enter, and the ends of the list
+// say so. The part being read is outlined on the screen.
+TEST_F(WithOrca, ThePlotsPartsAreHeardRoundedFirstAndExactOnRequest) {
     ASSERT_TRUE(PressAndHear("space", [](const std::string& s) {
         return StartsWith(s, "notification ");
     })) << orca.Transcript(launched);
     const std::size_t from = orca.Spoken().size();
     windows.x.Activate(windows.plot);
-    ASSERT_TRUE(orca.WaitForSpeech(from, [](const std::string& s) { return s == "Plot image."; }))
+    const std::string detail =
+        "Along y 0, x from minus 60 to 60, in view, ticks at whole multiples "
+        "of 10 to the power 1, labelled with the multiple, factor label 10 "
+        "to the power 1.";
+    ASSERT_TRUE(orca.WaitForSpeech(from, [&](const std::string& s) { return s == detail; }))
         << orca.Transcript(from);
-    const auto first =
-        PressAndHear("Down", [](const std::string& s) { return Contains(s, " of 10"); });
-    ASSERT_TRUE(first) << orca.Transcript(from);
-    EXPECT_EQ(*first, "x axis, 1 of 10.");
-    const std::size_t last = orca.Spoken().size();
-    ASSERT_TRUE(PressAndHear("End", [](const std::string& s) {
-        return s == "image of corner C, x 30, y 25, 10 of 10.";
-    })) << orca.Transcript(from);
-    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) { return s == "In view."; }))
+    std::vector<std::string> heard = orca.Spoken();
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(from));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Linear Transform frame.", "Plot image",
+                                               "x axis, 1 of 10.", detail}))
         << orca.Transcript(from);
+
+    const std::vector<std::pair<const char*, std::string>> steps = {
+        {"Down", "y axis, 2 of 10."},
+        {"End", "image of corner C, x 30, y 25, 10 of 10."},
+        {"Down", "notification End of the list."},
+        {"Return", "notification image of corner C, exactly x 30, y 25."},
+        {"Home", "x axis, 1 of 10."},
+        {"Up", "notification Start of the list."},
+        {"Right", "y axis, 2 of 10."},
+        {"Right", "triangle, 3 of 10."},
+        {"Right", "corner A, x minus 20, y minus 10, 4 of 10."},
+        {"space", "notification corner A, exactly x minus 20, y minus 10."},
+    };
+    for (const auto& [key, words] : steps) {
+        ASSERT_TRUE(PressAndHear(key, [&](const std::string& s) { return s == words; }))
+            << key << " to " << words << "\n"
+            << orca.Transcript(from);
+    }
+    // Corner A at (167, 292) is outlined two pixels beyond its 7 × 7 box.
+    EXPECT_TRUE(windows.PlotShows(167 - 3 - 2, 292, {0, 0, 0})) << "no outline";
+    EXPECT_TRUE(windows.PlotShows(167 + 3 + 2, 292, {0, 0, 0})) << "no outline";
 }
 
 // An error of the Draw command: what is typed, the box's sentence as
