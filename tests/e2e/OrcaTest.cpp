@@ -17,6 +17,7 @@
 
 #include "tests/e2e/OrcaSession.h"
 #include "tests/e2e/ProgramWindows.h"
+#include "tests/support/Voice.h"
 
 namespace {
 
@@ -195,6 +196,14 @@ TEST_F(WithOrca, EveryTabIsHeardNameFirstWithTheValueTheFieldHolds) {
     // Back again from Draw.
     ASSERT_TRUE(heardAfter("shift+Tab", TabOrder[TabOrder.size() - 2]))
         << orca.Transcript(launched);
+
+    // What the voice was given reads as meant: no letter A as the article
+    // ("A x" was), no value's sign or point as a symbol's name.
+    const std::string read = Phonemes(orca.Sounded());
+    EXPECT_FALSE(std::regex_search(read, std::regex(R"((^|\s)a#(_|\s|$))"))) << read;
+    for (const char* misread : {"d'0t", "d0t", "k'oUl@n", "d'aS"})
+        EXPECT_EQ(read.find(misread), std::string::npos) << misread << "\n" << orca.Sounded();
+    EXPECT_NE(read.find("'eIz 'Eks t'Ekst"), std::string::npos) << read; // "A's x text"
 }
 
 TEST_F(WithOrca, TheStartIsQuiet) {
