@@ -62,6 +62,21 @@ std::string Words(std::string text) {
     return words;
 }
 
+// What the speech module was given, an utterance an entry: a line and
+// those after it that go on with it, which start with a space (the module
+// takes a long text a sentence at a time).
+std::vector<std::string> ModuleTexts(const std::string& sounded) {
+    std::istringstream lines(sounded);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(lines, line);) {
+        if (!texts.empty() && !line.empty() && line.front() == ' ')
+            texts.back() += line;
+        else
+            texts.push_back(line);
+    }
+    return texts;
+}
+
 // How many lines of Orca's debug log contain part, and also also.
 int CountLines(const std::string& log, const std::string& part, const std::string& also = {}) {
     int count = 0;
@@ -250,6 +265,28 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
         PressAndHear("Return", [](const std::string& s) { return StartsWith(s, "notification "); });
     ASSERT_TRUE(turned) << orca.Transcript(launched);
     EXPECT_EQ(*turned, "notification " + TurnAndMoveSummary);
+
+    // What the voice was given of each summary, in the pieces the speech
+    // module takes it in, is its words as written and takes espeak-ng at
+    // most 15 seconds.
+    for (const std::string& summary :
+         {std::string("notification x and y from minus 60 to 60. Axes in view, factor 10 to the "
+                      "power 1. Triangle in view. Image lies exactly on the triangle."),
+          "notification " + TurnAndMoveSummary}) {
+        std::string given;
+        ASSERT_TRUE(Poll(
+            [&] {
+                for (const std::string& text : ModuleTexts(orca.Sounded())) {
+                    if (Words(text) == Words(summary))
+                        given = text;
+                }
+                return !given.empty();
+            },
+            Patience))
+            << summary << "\n"
+            << orca.Sounded();
+        EXPECT_LE(SpeakingTime(given), 15) << given;
+    }
 }
 
 // Coming back to the plot lands on its first part, not on the summary
