@@ -108,6 +108,9 @@ std::string FieldText(const std::string& log, std::size_t from, const std::strin
     return text;
 }
 
+// Draw's description, the last that Orca says of the button.
+const std::string DrawDoes = "Draws the axes, the triangle and its image in the plot window.";
+
 // What Orca says of each field and button in the panel's tab order, from
 // Draw on: its name and kind, a field's value, selected as Tab selects it,
 // and its description.
@@ -132,7 +135,7 @@ const std::vector<std::vector<std::string>> TabOrder = {
     {"M3,1 text.", "0 selected.", "matrix row 3, column 1."},
     {"M3,2 text.", "0 selected.", "matrix row 3, column 2."},
     {"M3,3 text.", "1 selected.", "matrix row 3, column 3."},
-    {"Draw push button.", "Draws the axes, the triangle and its image in the plot window."}};
+    {"Draw push button.", DrawDoes}};
 
 class WithOrca : public testing::Test {
 protected:
@@ -143,9 +146,11 @@ protected:
         launchedLog = orca.Log().size();
         ASSERT_TRUE(windows.Start({}, orca.ForProgram())) << "the windows did not appear\n"
                                                           << windows.x.Output();
-        // The panel is shown last and active, with the focus on Draw.
-        ASSERT_TRUE(orca.WaitForSpeech(
-            launched, [](const std::string& s) { return s == "Draw push button."; }))
+        // The panel is shown last and active, with the focus on Draw; what
+        // Orca says of it ends with what Draw does, and only then does a test
+        // press a key, as a listener would.
+        ASSERT_TRUE(
+            orca.WaitForSpeech(launched, [](const std::string& s) { return s == DrawDoes; }))
             << "the start was not heard\n"
             << orca.Transcript(launched) << windows.x.Output();
     }
@@ -360,13 +365,13 @@ const DrawError DrawErrors[] = {
      "Floating point division by zero.",
      "notification x from 60 to minus 60, y from minus 60 to 60. x axis in view, without ticks. "
      "Stopped by the error Floating point division by zero.",
-     {"Draw push button.", "Draws the axes, the triangle and its image in the plot window."}},
+     {"Draw push button.", DrawDoes}},
     {"InvalidOperation",
      {{46 + 20, 117 + 10, "A's x", "1e9"}},
      "Invalid floating point operation.",
      "notification x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. "
      "Stopped by the error Invalid floating point operation.",
-     {"Draw push button.", "Draws the axes, the triangle and its image in the plot window."}},
+     {"Draw push button.", DrawDoes}},
 };
 
 void PrintTo(const DrawError& error, std::ostream* out) {
