@@ -36,6 +36,7 @@
 #include "platform/Session.h"
 #include "plot/Accessibility.h"
 #include "plot/Graph2d_2005.h"
+#include "plot/SpeakingTime.h"
 #include "plot/Summary.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -70,9 +71,13 @@ bool KnownMessage(const QString& text) {
     for (const QString& message : known)
         if (text == message)
             return true;
-    // The field's name as a screen reader says it, then the quoted text.
+    // The field's name as a screen reader says it, then the quoted text, or
+    // a number beyond the range.
     for (const vcl::TEdit* field : Fields()) {
-        if (text.startsWith(field->accessibleName() + QStringLiteral(": '")))
+        const QString name = field->accessibleName() + QStringLiteral(": ");
+        if (text == name + QStringLiteral("Floating point overflow."))
+            return true;
+        if (text.startsWith(name + QLatin1Char('\'')))
             return text.endsWith(QStringLiteral("' is not a valid number."));
     }
     return false;
@@ -310,10 +315,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the Draw command ended the program");
     if (Draw2D->Image1->Bitmap().Image().size() != QSize(500, 500))
         Fail("the surface changed its size");
-    // However far the numbers, the summary stays short and free of e-notation.
+    // However far the numbers, the summary stays short and free of
+    // e-notation: the range and an error always stay, the rest as time allows.
     const std::string summary = Draw2D->Accessibility().Description().toStdString();
-    if (plot::CountWords(summary) > plot::SummaryWordLimit)
-        Fail("the summary takes more words than a listener can keep");
+    const std::size_t rangeEnd = summary.find(". ");
+    const bool more =
+        rangeEnd != std::string::npos &&
+        rangeEnd + 2 < std::min(summary.find("Stopped by the error "), summary.size());
+    if (more && plot::SpeakingSeconds("notification " + summary) > plot::SummarySeconds)
+        Fail("the summary takes longer than a listener can keep");
     // Its own numbers, that is: the error it ends with may quote typed text.
     const std::string own = summary.substr(0, summary.find("Stopped by the error "));
     if (own.find("e-") != std::string::npos || own.find("e+") != std::string::npos)

@@ -1,6 +1,7 @@
 #include "panel/ControlPanel.h"
 
 #include <QFocusEvent>
+#include <QStringList>
 
 #include <array>
 #include <span>
@@ -12,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
+#include "platform/Events.h"
 #include "platform/Fonts.h"
 #include "platform/PlainText.h"
 #include "plot/Graph2d_2005.h"
@@ -52,21 +54,21 @@ constexpr FieldDesign Fields[] = {
     {&P::EditX2,  "EditX2",  {{260, 33, 40, 21}, 14},  "60",  Range,  "x to",   "right end of the x range"},
     {&P::EditY1,  "EditY1",  {{208, 59, 40, 21}, 15},  "-60", Range,  "y from", "bottom end of the y range"},
     {&P::EditY2,  "EditY2",  {{260, 59, 40, 21}, 16},  "60",  Range,  "y to",   "top end of the y range"},
-    {&P::EditA1,  "EditA1",  {{46, 117, 39, 21}, 1},   "-20", Vertex, "A x",    "x of vertex A"},
-    {&P::EditA2,  "EditA2",  {{98, 117, 39, 21}, 2},   "-10", Vertex, "A y",    "y of vertex A"},
-    {&P::EditB1,  "EditB1",  {{46, 143, 39, 21}, 3},   "10",  Vertex, "B x",    "x of vertex B"},
-    {&P::EditB2,  "EditB2",  {{98, 143, 39, 21}, 4},   "50",  Vertex, "B y",    "y of vertex B"},
-    {&P::EditC1,  "EditC1",  {{46, 169, 39, 21}, 11},  "30",  Vertex, "C x",    "x of vertex C"},
-    {&P::EditC2,  "EditC2",  {{98, 169, 39, 21}, 5},   "25",  Vertex, "C y",    "y of vertex C"},
-    {&P::EditT11, "EditT11", {{156, 117, 40, 21}, 20}, "1",   Matrix, "M11",    "matrix row 1, column 1"},
-    {&P::EditT12, "EditT12", {{208, 117, 40, 21}, 21}, "0",   Matrix, "M12",    "matrix row 1, column 2"},
-    {&P::EditT13, "EditT13", {{260, 117, 40, 21}, 22}, "0",   Matrix, "M13",    "matrix row 1, column 3"},
-    {&P::EditT21, "EditT21", {{156, 143, 40, 21}, 23}, "0",   Matrix, "M21",    "matrix row 2, column 1"},
-    {&P::EditT22, "EditT22", {{208, 143, 40, 21}, 24}, "1",   Matrix, "M22",    "matrix row 2, column 2"},
-    {&P::EditT23, "EditT23", {{260, 143, 40, 21}, 25}, "0",   Matrix, "M23",    "matrix row 2, column 3"},
-    {&P::EditT31, "EditT31", {{156, 169, 40, 21}, 26}, "0",   Matrix, "M31",    "matrix row 3, column 1"},
-    {&P::EditT32, "EditT32", {{208, 169, 40, 21}, 27}, "0",   Matrix, "M32",    "matrix row 3, column 2"},
-    {&P::EditT33, "EditT33", {{260, 169, 40, 21}, 28}, "1",   Matrix, "M33",    "matrix row 3, column 3"},
+    {&P::EditA1,  "EditA1",  {{46, 117, 39, 21}, 1},   "-20", Vertex, "A's x", "x of vertex A"},
+    {&P::EditA2,  "EditA2",  {{98, 117, 39, 21}, 2},   "-10", Vertex, "A's y", "y of vertex A"},
+    {&P::EditB1,  "EditB1",  {{46, 143, 39, 21}, 3},   "10",  Vertex, "B's x", "x of vertex B"},
+    {&P::EditB2,  "EditB2",  {{98, 143, 39, 21}, 4},   "50",  Vertex, "B's y", "y of vertex B"},
+    {&P::EditC1,  "EditC1",  {{46, 169, 39, 21}, 11},  "30",  Vertex, "C's x", "x of vertex C"},
+    {&P::EditC2,  "EditC2",  {{98, 169, 39, 21}, 5},   "25",  Vertex, "C's y", "y of vertex C"},
+    {&P::EditT11, "EditT11", {{156, 117, 40, 21}, 20}, "1",   Matrix, "M1,1",  "matrix row 1, column 1"},
+    {&P::EditT12, "EditT12", {{208, 117, 40, 21}, 21}, "0",   Matrix, "M1,2",  "matrix row 1, column 2"},
+    {&P::EditT13, "EditT13", {{260, 117, 40, 21}, 22}, "0",   Matrix, "M1,3",  "matrix row 1, column 3"},
+    {&P::EditT21, "EditT21", {{156, 143, 40, 21}, 23}, "0",   Matrix, "M2,1",  "matrix row 2, column 1"},
+    {&P::EditT22, "EditT22", {{208, 143, 40, 21}, 24}, "1",   Matrix, "M2,2",  "matrix row 2, column 2"},
+    {&P::EditT23, "EditT23", {{260, 143, 40, 21}, 25}, "0",   Matrix, "M2,3",  "matrix row 2, column 3"},
+    {&P::EditT31, "EditT31", {{156, 169, 40, 21}, 26}, "0",   Matrix, "M3,1",  "matrix row 3, column 1"},
+    {&P::EditT32, "EditT32", {{208, 169, 40, 21}, 27}, "0",   Matrix, "M3,2",  "matrix row 3, column 2"},
+    {&P::EditT33, "EditT33", {{260, 169, 40, 21}, 28}, "1",   Matrix, "M3,3",  "matrix row 3, column 3"},
 };
 // clang-format on
 
@@ -98,26 +100,26 @@ constexpr LabelDesign Labels[] = {
 };
 // clang-format on
 
-// A field's number, rounded to a double. Text that is not a number stops the
-// command at this field, which gets the focus with its text selected so that
-// the user sees which one it was; the message names it as a screen reader
-// does ("M21: '12abc' is not a valid number").
+// A field's number, rounded to a double. Text that is not a number, or a
+// number beyond the double range, stops the command at this field (Reading):
+// the field gets the focus with its text selected so that the user sees
+// which one it was, and the message names it as a screen reader does
+// ("M2,1: '12abc' is not a valid number.", "M1,2: Floating point overflow.").
 double FieldValue(TEdit* field) {
+    const vcl::Reading reading(field);
     const QString text = field->Text();
     vcl::Extended value;
-    if (!vcl::TryStrToFloat(text.toStdString(), value)) {
-        field->SetFocus();
-        field->SelectAll();
-        throw vcl::EConvertError((field->accessibleName() + QStringLiteral(": '")).toStdString(),
-                                 vcl::EchoText(text).toStdString(), "' is not a valid number");
-    }
+    if (!vcl::TryStrToFloat(text.toStdString(), value))
+        throw vcl::EConvertError("'", vcl::EchoText(text).toStdString(), "' is not a valid number");
     return vcl::StoreDouble(value);
 }
 
 // A control that gets the focus from a click in a window that was already
 // active is named to the screen reader: Orca 43 takes such a focus change
-// for the click's own and says nothing of it. A click that activates the
-// window is heard with the window.
+// for the click's own and says nothing of it. A field is heard as the
+// screen reader says it after Tab, its name, kind, value and description
+// ("M2,2 text, 0.5, matrix row 2, column 2"), a long value cut in the
+// middle. A click that activates the window is heard with the window.
 class ClickedFocus : public QObject {
 public:
     explicit ClickedFocus(QWidget* window) : QObject(window), m_announcer(window) {}
@@ -127,15 +129,24 @@ protected:
         auto* control = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn &&
             static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-            control->isActiveWindow()) {
-            m_announcer.Announce(control->accessibleName().isEmpty()
-                                     ? control->property("text").toString()
-                                     : control->accessibleName());
-        }
+            control->isActiveWindow())
+            m_announcer.Announce(heard(control));
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static QString heard(QWidget* control) {
+        if (auto* field = dynamic_cast<TEdit*>(control)) {
+            QStringList said{field->accessibleName() + QStringLiteral(" text")};
+            if (!field->Text().isEmpty())
+                said << vcl::EchoText(field->Text());
+            said << field->accessibleDescription();
+            return said.join(QStringLiteral(", "));
+        }
+        return control->accessibleName().isEmpty() ? control->property("text").toString()
+                                                   : control->accessibleName();
+    }
+
     vcl::Announcer m_announcer;
 };
 

@@ -7,7 +7,8 @@ namespace vcl {
 // their captions, a panel as a panel, an image as a picture, and the error
 // box's stop icon as a picture named "Error"; without them plain widgets
 // would be announced as fillers, and a framed one as a frame, which screen
-// readers take for a window. All of them, and the controls whose
+// readers take for a window. An edit field is read through EditAccessible.
+// All of them, and the controls whose
 // interfaces Qt would make (NewControlAccessible), tell their extents where
 // the screen shows them (AccessibleWidget).
 void InstallAccessibleRoles();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScopedValueRollback>
@@ -16,6 +17,7 @@
 
 #include "numeric/Errors.h"
 #include "platform/AccessibleRoles.h"
+#include "platform/EditAccessible.h"
 #include "platform/ErrorBox.h"
 #include "platform/Forms.h"
 #include "platform/Placement.h"
@@ -62,6 +64,20 @@ BoxMessage MessageOf(const std::exception& error) {
         message.Quoted = QString::fromStdString(*own->Quoted());
     message.After = QString::fromStdString(own->After());
     return message;
+}
+
+// Takes the user to the control at fault: the focus, with a field's text
+// selected so that typing replaces it, told to a screen reader as one
+// change.
+void TakeTo(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        ChangeFocus(edit, [edit] {
+            edit->selectAll();
+            edit->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -215,11 +231,15 @@ QString TApplication::ErrorBoxText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const std::exception& error, QWidget* owner) {
+void TApplication::ShowException(const std::exception& error, QWidget* owner, QWidget* fault) {
     BoxMessage message = MessageOf(error);
     const QString text = message.Text();
     message.After += ErrorBoxText(text).mid(text.size());
-    handlerEnded(message.Text());
+    if (fault) {
+        message.Subject = fault->accessibleName();
+        TakeTo(fault);
+    }
+    handlerEnded(message.Spoken());
     m_errorBox(owner, m_title, message);
 }
 
@@ -231,8 +251,8 @@ void TApplication::HandlerSucceeded() {
     handlerEnded(std::nullopt);
 }
 
-void TApplication::HandlerFailed(const std::exception& error, QWidget* owner) {
-    ShowException(error, owner);
+void TApplication::HandlerFailed(const std::exception& error, QWidget* owner, QWidget* fault) {
+    ShowException(error, owner, fault);
 }
 
 void TApplication::Halted(int exitCode) {

@@ -59,10 +59,15 @@ public:
     int ExitCode() const { return m_exitCode; }
     QString Title() const { return m_title; }
 
-    // Tells every form of the error (HandlerEnded), then shows the default
-    // error box over owner's window: caption Title, the message with a period
-    // added when its last character sorts after ".".
-    void ShowException(const std::exception& error, QWidget* owner = nullptr);
+    // Tells every form of the error (HandlerEnded, in the words a voice
+    // reads right), then shows the default error box over owner's window:
+    // caption Title, the message with a period added when its last
+    // character sorts after ".". With a control at fault, the message names
+    // it first as a screen reader calls it ("M2,1: Floating point
+    // overflow."), and the control gets the focus, its text selected, before
+    // the box shows.
+    void ShowException(const std::exception& error, QWidget* owner = nullptr,
+                       QWidget* fault = nullptr);
     static QString ErrorBoxText(const QString& message);
     static QString TitleFromPath(const QString& executablePath);
 
@@ -71,7 +76,7 @@ public:
 
 private:
     void HandlerSucceeded() override;
-    void HandlerFailed(const std::exception& error, QWidget* owner) override;
+    void HandlerFailed(const std::exception& error, QWidget* owner, QWidget* fault) override;
     void Halted(int exitCode) override;
     // Every form the program placed, each where the others and its area
     // allow it (ArrangeFrames); a form being arranged may ask for it again.

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <limits>
 
 #include "platform/Canvas.h"
+#include "platform/EditAccessible.h"
 #include "platform/Fonts.h"
 
 namespace vcl {
@@ -168,6 +170,14 @@ void TEdit::refused() {
     m_announcer->Announce(message);
 }
 
+void TEdit::focusInEvent(QFocusEvent* event) {
+    ChangeFocus(this, [&] { QLineEdit::focusInEvent(event); });
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    ChangeFocus(this, [&] { QLineEdit::focusOutEvent(event); });
+}
+
 TStaticText::TStaticText(QWidget* parent, const char* name, TDesign design, const QString& caption,
                          int fontPixelHeight)
     : QLabel(caption, parent) {
@@ -250,14 +260,51 @@ void TImage::bitmapChanged() {
     update();
 }
 
+void TImage::SetOutline(std::optional<QRect> box) {
+    if (box == m_outline)
+        return;
+    m_outline = box;
+    if (hasFocus())
+        update();
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_outline)
+        update();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (m_outline)
+        update();
+}
+
+void TImage::paintOutline(QPainter& painter) const {
+    if (!m_outline || !hasFocus())
+        return;
+    // Black round white, two pixels from the part, seen on any colour the
+    // picture has there.
+    // (A pen's rectangle covers one pixel more than the box, right and below.)
+    const QRect box = Shown(*m_outline).adjusted(-2, -2, 1, 1);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(box);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawRect(box.adjusted(1, 1, -1, -1));
+}
+
 void TImage::paintEvent(QPaintEvent* event) {
-    // Only the bitmap is shown; what lies beyond it keeps the parent's colour.
+    // Only the bitmap is shown; what lies beyond it keeps the parent's
+    // colour. The outline goes over the picture, never into it.
     QPainter painter(this);
     const double screenRatio = devicePixelRatio();
     const double zoom = m_bounds.Zoom();
     if (screenRatio == 1 && zoom == 1) {
         const QRect dirty = event->rect() & m_bitmap->Image().rect();
         painter.drawImage(dirty, m_bitmap->Image(), dirty);
+        paintOutline(painter);
         return;
     }
     // Enlarging or shrinking the logical image would make every line and
@@ -272,6 +319,7 @@ void TImage::paintEvent(QPaintEvent* event) {
         zoom == 1 ? screenRatio
                   : static_cast<double>(std::lround(width() * screenRatio)) / m_bitmap->Width();
     painter.drawImage(QPointF(0, 0), m_bitmap->DeviceImage(rendering, screenRatio));
+    paintOutline(painter);
 }
 
 } // namespace vcl

@@ -46,7 +46,9 @@ protected:
 // make it longer (a paste, a drop, a key in a full field, SetText) is refused
 // whole, never cut, and the field keeps its text and selection. A refusal
 // beeps and says why, beside the field for the eye (a tooltip) and to a
-// screen reader (a notification): RefusalMessage.
+// screen reader (a notification): RefusalMessage. Tab selects its text, as in
+// any line edit; a screen reader hears the field's name first, then its text
+// as it stands, selected (EditAccessible).
 class TEdit : public QLineEdit {
 public:
     static constexpr qsizetype MaxLength = 1'000'000;
@@ -64,6 +66,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Refuses a text to be inserted that is too long whatever it replaces;
@@ -150,15 +154,23 @@ public:
     void SetZoom(double zoom) override;
     // Where a box of the bitmap's pixels is shown on the widget.
     QRect Shown(const QRect& box) const { return m_bounds.Shown(box); }
+    // A box of the bitmap's pixels outlined over the picture while the
+    // image has the focus (none: nothing), never drawn into the bitmap.
+    void SetOutline(std::optional<QRect> box);
+    std::optional<QRect> Outline() const { return m_outline; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void bitmapChanged();
+    void paintOutline(QPainter& painter) const;
 
     TZoomedBounds m_bounds;
     std::unique_ptr<TBitmap> m_bitmap;
+    std::optional<QRect> m_outline;
 };
 
 } // namespace vcl

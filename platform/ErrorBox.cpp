@@ -37,6 +37,16 @@ public:
     }
 };
 
+// The caption as a voice reads it: speech-dispatcher reads a dash or an
+// underscore between words as "dash" or "line" ("linear dash transform").
+QString SpokenCaption(QString caption) {
+    for (QChar& c : caption) {
+        if (c == QLatin1Char('-') || c == QLatin1Char('_'))
+            c = QLatin1Char(' ');
+    }
+    return caption;
+}
+
 // Told apart by the name QMessageBox gives it as it makes it: an interface is
 // made, and kept, as soon as the label's text is set.
 QAccessibleInterface* MessageFactory(const QString&, QObject* object) {
@@ -68,7 +78,9 @@ std::unique_ptr<QMessageBox> NewStopBox(QWidget* owner, const QString& caption,
     // shown would keep the box out of the screen reader's tree.
     if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         icon->setProperty(StopIconProperty, true);
-    box->button(QMessageBox::Ok)->setAccessibleDescription(shown.Text);
+    box->button(QMessageBox::Ok)->setAccessibleDescription(SpokenBoxText(message).Text);
+    // The eye reads the caption in the title bar; the ear gets the same words.
+    box->setAccessibleName(SpokenCaption(caption));
     return box;
 }
 

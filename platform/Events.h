@@ -20,8 +20,9 @@ public:
     // The handler ended normally.
     virtual void HandlerSucceeded() = 0;
     // The handler ended with this error; owner is the sender's window when
-    // the sender is a visible widget, and null otherwise.
-    virtual void HandlerFailed(const std::exception& error, QWidget* owner) = 0;
+    // the sender is a visible widget, and null otherwise; fault is the
+    // control the handler was reading when the error arose (Reading), if any.
+    virtual void HandlerFailed(const std::exception& error, QWidget* owner, QWidget* fault) = 0;
     // Halt was called with this exit code.
     virtual void Halted(int exitCode) = 0;
 
@@ -38,6 +39,22 @@ void SetEventReceiver(EventReceiver* receiver);
 // over the sender's window, and the event loop goes on; nothing escapes into
 // Qt.
 void Dispatch(const TNotifyEvent& handler, TObject* sender);
+
+// While one lives, the running handler is reading the value of this
+// control: an error that ends the handler before the Reading goes is that
+// control's fault, which Dispatch tells the receiver. (The error is caught
+// only by Dispatch: the Reading sees it pass as it goes.)
+class Reading {
+public:
+    explicit Reading(QWidget* control);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    QWidget* m_control;
+    int m_uncaught;
+};
 
 // Ends the program with this exit code through the normal shutdown. Called
 // from an event handler, it leaves the handler at once.

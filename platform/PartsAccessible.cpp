@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/AccessibleUpdates.h"
 #include "platform/AccessibleWidget.h"
+#include "platform/Announcer.h"
 #include "platform/Controls.h"
 
 namespace vcl {
@@ -136,7 +138,8 @@ public:
     }
 };
 
-// Arrow keys, Home and End on the focused widget step through the parts.
+// Arrow keys, Home and End on the focused widget step through the parts;
+// Enter and Space say the current one exactly.
 class PartsAccessible::Keys : public QObject {
 public:
     explicit Keys(PartsAccessible* owner) : m_owner(owner) {}
@@ -146,20 +149,34 @@ protected:
         if (event->type() != QEvent::KeyPress || m_owner->m_parts.empty())
             return QObject::eventFilter(watched, event);
         const int last = static_cast<int>(m_owner->m_parts.size()) - 1;
+        const int current = m_owner->m_current;
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
         case Qt::Key_Left:
-            m_owner->moveTo(std::clamp(m_owner->m_current - 1, 0, last));
+            if (current == 0)
+                m_owner->m_announcer->Announce(QStringLiteral("Start of the list."));
+            else
+                m_owner->moveTo(std::max(0, current - 1));
             return true;
         case Qt::Key_Down:
         case Qt::Key_Right:
-            m_owner->moveTo(std::min(last, m_owner->m_current + 1));
+            if (current == last)
+                m_owner->m_announcer->Announce(QStringLiteral("End of the list."));
+            else
+                m_owner->moveTo(current + 1);
             return true;
         case Qt::Key_Home:
             m_owner->moveTo(0);
             return true;
         case Qt::Key_End:
             m_owner->moveTo(last);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (current >= 0)
+                m_owner->m_announcer->Announce(
+                    m_owner->m_parts[static_cast<std::size_t>(current)].Exact);
             return true;
         default:
             return QObject::eventFilter(watched, event);
@@ -171,12 +188,14 @@ private:
 };
 
 PartsAccessible::PartsAccessible(QWidget* widget)
-    : m_widget(widget), m_image(dynamic_cast<const TImage*>(widget)), m_keys(new Keys(this)) {
+    : m_widget(widget), m_image(dynamic_cast<TImage*>(widget)),
+      m_announcer(std::make_unique<Announcer>(widget->window())), m_keys(new Keys(this)) {
     Owners()[widget] = this;
     // Tried before the factories installed earlier: installed once, it
     // serves every widget that has parts.
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        FilterAccessibleUpdates(&focusOnPart);
         return true;
     }();
     (void)installed;
@@ -193,6 +212,22 @@ QAccessibleInterface* PartsAccessible::factory(const QString&, QObject* object) 
     if (auto* widget = qobject_cast<QWidget*>(object); widget && OwnerOf(widget))
         return new Parent(widget, QAccessible::Graphic);
     return nullptr;
+}
+
+bool PartsAccessible::focusOnPart(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Focus)
+        return false;
+    PartsAccessible* const owner = OwnerOf(event->object());
+    if (!owner || owner->m_parts.empty() || !owner->m_widget->hasFocus())
+        return false;
+    owner->setCurrent(std::max(0, owner->m_current));
+    QAccessibleEvent focus(owner->child(owner->m_current), QAccessible::Focus);
+    TellScreenReader(&focus);
+    return true;
+}
+
+QString PartsAccessible::Said() const {
+    return m_announcer->Text();
 }
 
 QAccessibleInterface* PartsAccessible::child(int index) const {
@@ -218,7 +253,7 @@ void PartsAccessible::SetParts(std::vector<Part> parts) {
     m_children.clear();
     m_registered.clear();
     m_parts = std::move(parts);
-    m_current = -1;
+    setCurrent(-1);
     const int count = static_cast<int>(m_parts.size());
     for (int i = 0; i < count; ++i) {
         Part& part = m_parts[static_cast<std::size_t>(i)];
@@ -233,8 +268,17 @@ void PartsAccessible::SetParts(std::vector<Part> parts) {
     }
 }
 
-void PartsAccessible::moveTo(int index) {
+void PartsAccessible::setCurrent(int index) {
     m_current = index;
+    if (m_image) {
+        m_image->SetOutline(index < 0
+                                ? std::nullopt
+                                : std::optional(m_parts[static_cast<std::size_t>(index)].Area));
+    }
+}
+
+void PartsAccessible::moveTo(int index) {
+    setCurrent(index);
     if (!m_widget->hasFocus())
         return;
     if (QAccessibleInterface* part = child(index)) {

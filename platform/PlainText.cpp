@@ -168,14 +168,26 @@ QString EchoText(const QString& typed) {
     return Visible(code, 0, head) + Ellipsis + Visible(code, tail, code.size());
 }
 
-BoxText PlainBoxText(const BoxMessage& message) {
-    QString text = QChar(LeftToRightMark) + VisibleText(message.Before);
+namespace {
+
+BoxText BoxTextAfter(const QString& subject, const BoxMessage& message) {
+    QString text = QChar(LeftToRightMark) + VisibleText(subject + message.Before);
     if (message.Quoted) {
         text +=
             QChar(FirstStrongIsolate) + VisibleText(*message.Quoted) + QChar(PopDirectionalIsolate);
     }
     text += VisibleText(message.After);
     return {text, Qt::PlainText};
+}
+
+} // namespace
+
+BoxText PlainBoxText(const BoxMessage& message) {
+    return BoxTextAfter(message.SubjectShown(), message);
+}
+
+BoxText SpokenBoxText(const BoxMessage& message) {
+    return BoxTextAfter(message.SubjectSpoken(), message);
 }
 
 } // namespace vcl

@@ -29,14 +29,28 @@ QString VisibleText(const QString& text);
 // characters at most. An escape is kept whole or left out.
 QString EchoText(const QString& typed);
 
-// A box's message: a sentence that may quote typed text between Before and After.
+// A box's message: a sentence that may quote typed text between Before and
+// After, and may name first the control at fault (Subject), as a screen
+// reader calls it.
 struct BoxMessage {
     QString Before;
     std::optional<QString> Quoted;
     QString After;
+    QString Subject;
 
-    // The message as written, without the marks that lay it out.
-    QString Text() const { return Before + Quoted.value_or(QString()) + After; }
+    // The message as written, without the marks that lay it out: the subject
+    // first with a colon ("M2,1: '12abc' is not a valid number.").
+    QString Text() const { return SubjectShown() + Before + Quoted.value_or(QString()) + After; }
+    // The same as a voice reads it right: a comma after the subject, which
+    // speech-dispatcher would read as "colon".
+    QString Spoken() const { return SubjectSpoken() + Before + Quoted.value_or(QString()) + After; }
+
+    QString SubjectShown() const {
+        return Subject.isEmpty() ? Subject : Subject + QStringLiteral(": ");
+    }
+    QString SubjectSpoken() const {
+        return Subject.isEmpty() ? Subject : Subject + QStringLiteral(", ");
+    }
 };
 
 // What a box shows for a message: its characters and the format they are read in.
@@ -57,5 +71,8 @@ constexpr char16_t PopDirectionalIsolate = 0x2069;
 // keeps the direction of its own letters without reordering the sentence.
 // The marks come after the escaping: typed marks, escaped, cannot pair with them.
 BoxText PlainBoxText(const BoxMessage& message);
+// The same for a screen reader to speak: the subject followed by a comma
+// (BoxMessage::Spoken).
+BoxText SpokenBoxText(const BoxMessage& message);
 
 } // namespace vcl

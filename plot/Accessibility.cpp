@@ -43,8 +43,9 @@ void Accessibility::CommandEnded(const std::optional<QString>& error, const Pixe
     if (error)
         Completed(Failed{error->toStdString()});
     describe(mapping);
-    // A command that drew is heard at once; an error box speaks for itself.
-    if (!error && m_description.Drawn().Range)
+    // A command that drew is heard at once, how far it got if an error
+    // stopped it; an error before anything was drawn speaks in its box.
+    if (m_description.Drawn().Range)
         m_announcer->Announce(Description());
 }
 
@@ -86,7 +87,7 @@ void Accessibility::describe(const PixelMapping& mapping) {
     std::vector<vcl::PartsAccessible::Part> parts;
     for (const Part& part : Parts()) {
         parts.push_back({QString::fromStdString(part.Name), QString::fromStdString(part.Detail),
-                         partArea(part, mapping)});
+                         QString::fromStdString(part.Exact), partArea(part, mapping)});
     }
     m_parts->SetParts(std::move(parts));
 }

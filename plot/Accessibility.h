@@ -24,11 +24,12 @@ struct PixelMapping;
 
 // The plot's side for the ear. The image is an accessible picture named
 // "Plot" whose description is what the surface shows, in words a voice
-// reads right, at most 45 of them (Description::Words), as far as the
-// drawing since the last clearing got; its accessible children are the
-// picture's parts, exact. Both are given from the end of each command. A
-// command that drew and ended without an error has the description spoken
-// at once, wherever the focus is; an error box speaks for itself.
+// reads right within seconds (Description::Words), as far as the drawing
+// since the last clearing got; its accessible children are the picture's
+// parts, rounded, each exact on request. Both are given from the end of
+// each command. A command that drew has the description spoken at once,
+// wherever the focus is, with the error that stopped it if one did; an
+// error before anything was drawn is heard from its box alone.
 class Accessibility {
 public:
     // Speaks for image; the announcement is a child of window.

@@ -19,6 +19,7 @@ void Description::Add(const Step& step) {
                    [&](const Cleared&) { *this = {}; },
                    [&](const Scaled& r) {
                        f.Range = plot::View{r.XMin, r.XMax, r.YMin, r.YMax};
+                       f.Mapping = r.Mapping;
                    },
                    [&](const AxisLineDrawn& line) { axis(line.Which).Line = true; },
                    [&](const AxisDrawn& drawn) {

@@ -16,8 +16,10 @@ namespace plot {
 // The steps of a drawing that change what the plot shows, each reported
 // once it has completed.
 struct Cleared {};
+// The scale is set from this range, with this mapping onto the surface.
 struct Scaled {
     double XMin, XMax, YMin, YMax;
+    PixelMapping Mapping;
 };
 enum class Axis { X, Y };
 // An axis line, before its ticks and labels.
@@ -50,12 +52,12 @@ class Description {
 public:
     void Add(const Step& step);
 
-    // What the surface shows as a listener takes it in, in at most 45 words
+    // What the surface shows as a listener takes it in, within seconds
     // (plot::Summary): "Empty plot." after a clearing; then the range, the
     // axes, the triangle and its image as far as the drawing got, and the
     // error that ended the last command since the clearing, if any. UTF-8.
     std::string Words() const;
-    // The parts drawn, each with exact values (plot::Parts).
+    // The parts drawn, rounded and exact (plot::Parts).
     std::vector<plot::Part> Parts() const;
     // What has been drawn, as the words are made from it.
     const plot::Facts& Drawn() const { return m_facts; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "numeric/Extended.h"
 #include "plot/Exact.h"
 
 namespace plot {
@@ -25,13 +26,14 @@ int Orientation(Point p, Point q, Point r) {
 
 } // namespace
 
-bool Shows(const View& view, Point p) {
-    // The first end falls on the first column or row, the second one past
-    // the last: a reversed range mirrors the surface, not the rule.
-    const auto between = [](double v, double first, double second) {
-        return first <= second ? first <= v && v < second : second < v && v <= first;
+Offside Lands(const PixelMapping& mapping, Point p, int width, int height) {
+    // Unchecked: a pixel far beyond the 32-bit range is off the surface all
+    // the same. A product of doubles lies far inside the extended range.
+    const auto side = [](const vcl::Extended& exact, int pixels) {
+        const vcl::Extended pixel = vcl::RoundToIntegral(exact);
+        return pixel < vcl::Extended(0) ? -1 : pixel >= vcl::Extended(pixels) ? 1 : 0;
     };
-    return between(p.X, view.XMin, view.XMax) && between(p.Y, view.YMax, view.YMin);
+    return {side(mapping.ExactColumn(p.X), width), side(mapping.ExactRow(p.Y), height)};
 }
 
 bool Meets(const View& view, const Corners& t) {

@@ -7,9 +7,20 @@ namespace plot {
 
 class Exact;
 
-// Whether the surface shows this point: x = XMax and y = YMin fall one past
-// its last column and row.
-bool Shows(const View& view, Point p);
+// Which way a point lies off a surface of width × height pixels, where the
+// mapping puts it, rounded as the drawing rounds it: Across -1 left of
+// column 0, 1 on or right of column width (x = XMax falls one past the last
+// column), 0 on the surface; Down -1 above row 0, 1 on or below row height,
+// 0 on it. Never raises.
+struct Offside {
+    int Across = 0;
+    int Down = 0;
+    bool operator==(const Offside&) const = default;
+    // The surface shows the point.
+    bool On() const { return Across == 0 && Down == 0; }
+};
+Offside Lands(const PixelMapping& mapping, Point p, int width = SurfacePixels,
+              int height = SurfacePixels);
 // Whether any point of the triangle, sides and inside, lies on the view's
 // rectangle, edges included. Exact.
 bool Meets(const View& view, const Corners& triangle);

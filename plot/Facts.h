@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "plot/PixelMapping.h"
+
 namespace plot {
 
 // A point in world coordinates.
@@ -24,6 +26,9 @@ struct View {
     double YMax = 0;
 };
 
+// The surface's size in pixels, as every drawing has it.
+constexpr int SurfacePixels = 500;
+
 // What one drawing has put on the surface since it was cleared, as far as it got.
 struct Facts {
     struct AxisState {
@@ -31,6 +36,7 @@ struct Facts {
         std::optional<std::int32_t> Exponent; // its ticks and factor label are drawn
     };
     std::optional<View> Range; // the scale is set
+    PixelMapping Mapping;      // and maps the range onto the surface so
     AxisState X, Y;
     std::optional<Corners> Triangle;             // the triangle is drawn
     std::optional<Corners> Image;                // its image is computed

@@ -89,7 +89,7 @@ void TDraw2D::SetScale(double XMin, double XMax, double YMin, double YMax) {
     ScaleY = plot::PixelScale(Image1->Height(), YMin, YMax);
     OffsetX = plot::ColumnOffset(XMin, ScaleX);
     OffsetY = plot::RowOffset(YMax, ScaleY);
-    m_accessibility->Completed(plot::Scaled{XMin, XMax, YMin, YMax});
+    m_accessibility->Completed(plot::Scaled{XMin, XMax, YMin, YMax, mapping()});
 }
 
 plot::PixelMapping TDraw2D::mapping() const {

@@ -1,7 +1,6 @@
 #include "plot/PixelMapping.h"
 
 #include "numeric/Extended.h"
-#include "numeric/Saturated.h"
 
 using vcl::Extended;
 using vcl::StoreDouble;
@@ -46,12 +45,26 @@ int PixelMapping::Row(double y) const {
     return vcl::Round(ExactRow(y));
 }
 
+namespace {
+
+// A pixel rounded as the drawing rounds it, then held within −near…near.
+int Near(const Extended& pixel, int near) {
+    const Extended rounded = vcl::RoundToIntegral(pixel);
+    if (rounded < Extended(-near))
+        return -near;
+    if (rounded > Extended(near))
+        return near;
+    return vcl::Round(rounded);
+}
+
+} // namespace
+
 int PixelMapping::NearColumn(double x, int near) const {
-    return vcl::Saturated(ScaleX * x + OffsetX, -near, near);
+    return Near(ExactColumn(x), near);
 }
 
 int PixelMapping::NearRow(double y, int near) const {
-    return vcl::Saturated(OffsetY - ScaleY * y, -near, near);
+    return Near(ExactRow(y), near);
 }
 
 } // namespace plot

@@ -36,8 +36,9 @@ struct PixelMapping {
     // leaves the 32-bit range.
     int Column(double x) const;
     int Row(double y) const;
-    // Where a point lands, in doubles, unchecked and held within −near…near:
-    // for where a part is shown on the screen, never for a pixel drawn.
+    // Where a point lands, rounded as drawn but unchecked, held within
+    // −near…near: for where a part is shown on the screen, never for a
+    // pixel drawn.
     int NearColumn(double x, int near) const;
     int NearRow(double y, int near) const;
 };

@@ -52,6 +52,21 @@ std::string Plain(const std::string& digits, long e) {
            digits.substr(static_cast<std::size_t>(e + 1));
 }
 
+// Decimal digits as a voice reads them right: the point as the word, each
+// digit after it a word of its own ("37 point 3", "0 point 9 9 9 9 5 6").
+// Debian's speech-dispatcher hands a decimal point on as " .", which
+// espeak-ng reads as "dot", and espeak-ng reads a run of digits after the
+// word as one number: both are left to it only where they read right.
+std::string Said(const std::string& decimal) {
+    const auto point = decimal.find('.');
+    if (point == std::string::npos)
+        return decimal;
+    std::string text = decimal.substr(0, point) + " point";
+    for (std::size_t i = point + 1; i < decimal.size(); ++i)
+        text.append(" ").append(1, decimal[i]);
+    return text;
+}
+
 // Plain digits from 0.001 to below a million, a power of ten in words beyond.
 bool NeedsPower(long exponent) {
     return exponent < -3 || exponent > 5;
@@ -60,13 +75,13 @@ bool NeedsPower(long exponent) {
 std::string Spoken(const Decimal& d) {
     std::string text;
     if (!NeedsPower(d.Exponent)) {
-        text = Plain(d.Digits, d.Exponent);
+        text = Said(Plain(d.Digits, d.Exponent));
     } else {
         text = d.Digits.substr(0, 1);
         // Appended in place: GCC 12 takes "." + a temporary for an overlap.
         if (d.Digits.size() > 1)
             text.append(".").append(d.Digits, 1);
-        text += " times " + PowerOfTen(static_cast<std::int32_t>(d.Exponent));
+        text = Said(text) + " times " + PowerOfTen(static_cast<std::int32_t>(d.Exponent));
     }
     return d.Negative ? "minus " + text : text;
 }
@@ -106,7 +121,7 @@ std::string Number(const Exact& value, std::optional<int> place) {
     return d ? Spoken(*d) : "0";
 }
 
-std::string FromTo(double first, double second) {
+std::string FromTo(double first, double second, int digits) {
     const std::optional<int> pixel = PixelPlace(first, second, 500);
     const Exact a(first, 64), b(second, 64);
     long lead = LONG_MIN;
@@ -114,16 +129,19 @@ std::string FromTo(double first, double second) {
         if (!mpfr_zero_p(x))
             lead = std::max(lead, LeadingPlace(x));
     }
-    if (lead == LONG_MIN || !NeedsPower(lead))
-        return "from " + Number(a, pixel) + " to " + Number(b, pixel);
-    // Six digits of the larger end are the most worth saying of either.
-    const int place = static_cast<int>(std::max<long>(pixel.value_or(INT_MIN), lead - 5));
+    if (lead == LONG_MIN)
+        return "from 0 to 0";
+    // The digits of the larger end are the most worth saying of either.
+    const int place =
+        static_cast<int>(std::max<long>(pixel.value_or(INT_MIN), lead - (digits - 1)));
+    if (!NeedsPower(lead))
+        return "from " + Number(a, place) + " to " + Number(b, place);
     const auto scaled = [&](mpfr_srcptr x) {
         const std::optional<Decimal> d = Rounded(x, place);
         if (!d)
             return std::string("0");
         // The larger end may round up to the next power.
-        const std::string digits = Plain(d->Digits, d->Exponent - lead);
+        const std::string digits = Said(Plain(d->Digits, d->Exponent - lead));
         return d->Negative ? "minus " + digits : digits;
     };
     return "from " + scaled(a.get()) + " to " + scaled(b.get()) + " times " +
@@ -166,8 +184,8 @@ std::string ExactNumber(double value) {
         return "0";
     const auto e = text.find('e');
     if (e == std::string::npos)
-        return sign + text;
-    return sign + text.substr(0, e) + " times " +
+        return sign + Said(text);
+    return sign + Said(text.substr(0, e)) + " times " +
            PowerOfTen(static_cast<std::int32_t>(std::stol(text.substr(e + 1))));
 }
 

@@ -132,8 +132,8 @@ TEST_F(ScreenReader, HearsBothWindowsAndEveryFieldByName) {
         }
     }
     const std::vector<std::string> expected = {
-        "x from", "x to", "y from", "y to", "A x", "A y", "B x", "B y", "C x", "C y",
-        "M11",    "M12",  "M13",    "M21",  "M22", "M23", "M31", "M32", "M33"};
+        "x from", "x to", "y from", "y to", "A's x", "A's y", "B's x", "B's y", "C's x", "C's y",
+        "M1,1",   "M1,2", "M1,3",   "M2,1", "M2,2",  "M2,3",  "M3,1",  "M3,2",  "M3,3"};
     EXPECT_EQ(fields, expected) << Describe(tree);
 
     // The plot, named, and empty before the first Draw.
@@ -179,22 +179,22 @@ TEST_F(ScreenReader, HearsWhatTheDrawDrewAndIsToldWhenItChanges) {
         parts.push_back(o.role + ": " + o.name + ": " + o.description);
     ASSERT_EQ(parts.size(), 10u) << Describe(tree);
     EXPECT_EQ(parts[0],
-              "list item: x axis, 1 of 10: Along y 0, from x minus 60 to 60, in view, "
+              "list item: x axis, 1 of 10: Along y 0, x from minus 60 to 60, in view, "
               "ticks at whole multiples of 10 to the power 1, labelled with the multiple, "
               "factor label 10 to the power 1.");
-    EXPECT_EQ(parts[8], "list item: image of corner B, 9 of 10: x minus 28.299999999999997, y "
-                        "18.659999999999997, in view.");
+    EXPECT_EQ(parts[8], "list item: image of corner B, x minus 28 point 3, y 18 point 7, 9 of 10: "
+                        "In view.");
 }
 
 TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
-    Retype(98 + 20, 143 + 10, "B y", "1,5");
+    Retype(98 + 20, 143 + 10, "B's y", "1,5");
     windows.PressDraw();
     ASSERT_TRUE(windows.x.FindWindow("linear-transform")) << "no error box";
     // The box is heard as an alert that names the field and quotes the
     // text, with a stop icon named for what it means.
     EXPECT_TRUE(Heard([&](const Tree& t) {
         const bool text = std::any_of(t.begin(), t.end(), [](const Object& o) {
-            return o.role == "label" && o.name.find("B y: '") != std::string::npos &&
+            return o.role == "label" && o.name.find("B's y: '") != std::string::npos &&
                    o.name.find("1,5") != std::string::npos &&
                    o.name.find("is not a valid number.") != std::string::npos;
         });
@@ -205,23 +205,23 @@ TEST_F(ScreenReader, AfterTheErrorBoxTheFocusedFieldSaysWhichItIs) {
     ASSERT_TRUE(windows.x.WaitUntilGone("linear-transform"));
     EXPECT_TRUE(Heard([](const Tree& t) {
         return std::any_of(t.begin(), t.end(), [](const Object& o) {
-            return o.focused && o.role == "text" && o.name == "B y";
+            return o.focused && o.role == "text" && o.name == "B's y";
         });
     })) << Describe(tree);
     EXPECT_EQ(PlotDescription(),
-              "Empty plot. Stopped by the error B y: '1,5' is not a valid number.");
+              "Empty plot. Stopped by the error B's y, '1,5' is not a valid number.");
 }
 
 TEST_F(ScreenReader, APasteTooLongForAFieldIsRefusedAloudAndTheFieldKeepsItsText) {
-    Retype(46 + 20, 117 + 10, "A x", "-20");
+    Retype(46 + 20, 117 + 10, "A's x", "-20");
     const auto [ax, ay] = windows.OnPanel(46 + 20, 117 + 10);
     windows.x.Paste(ax, ay, std::string(1'000'001, '7'));
     EXPECT_TRUE(Heard([](const Tree& t) {
         return Find(t, "notification",
-                    "Nothing inserted into A x: a field holds at most a million characters.") <
+                    "Nothing inserted into A's x: a field holds at most a million characters.") <
                t.size();
     })) << Describe(tree);
-    const std::size_t field = Find(tree, "text", "A x");
+    const std::size_t field = Find(tree, "text", "A's x");
     ASSERT_LT(field, tree.size()) << Describe(tree);
     EXPECT_EQ(tree[field].text, "-20");
 }

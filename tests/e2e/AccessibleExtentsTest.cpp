@@ -23,6 +23,8 @@ using Tree = std::vector<Object>;
 const char* const Application = "linear-transform";
 // The error box's title, the application's.
 const char* const BoxTitle = "linear-transform";
+// The box's caption as a screen reader is given it, without the dash.
+const char* const BoxName = "linear transform";
 
 const Scaling Unscaled{"Unscaled", {}, "", 1};
 
@@ -117,12 +119,12 @@ public:
                                       }) == 10;
         });
     }
-    // Draw with a text that is not a number in B y, once the box is heard.
+    // Draw with a text that is not a number in B's y, once the box is heard.
     bool OpenErrorBox() {
         m_windows.RetypeField(Device(98 + 20), Device(143 + 10), "1,5");
         if (!Heard([](const Tree& t) {
                 return std::any_of(t.begin(), t.end(), [](const Object& o) {
-                    return o.role == "text" && o.name == "B y" && o.text == "1,5";
+                    return o.role == "text" && o.name == "B's y" && o.text == "1,5";
                 });
             }))
             return false;
@@ -138,9 +140,10 @@ public:
                });
     }
 
-    // Where the window system shows the top-level window of this title.
-    std::optional<XSession::Geometry> WindowGeometry(const std::string& title) {
-        const auto window = m_windows.x.FindWindow(title);
+    // Where the window system shows the top-level window a screen reader
+    // is given this name of.
+    std::optional<XSession::Geometry> WindowGeometry(const std::string& name) {
+        const auto window = m_windows.x.FindWindow(name == BoxName ? BoxTitle : name);
         if (!window)
             return std::nullopt;
         return m_windows.x.GeometryOf(*window);
@@ -171,12 +174,6 @@ testing::AssertionResult WithinAPixel(const AccessibilityBus::Extents& told, con
            << shown.height;
 }
 
-// The fields' interface is still Qt's own, which tells them in logical
-// pixels: they are not held to where they are shown, but are found there.
-bool HeldToItsPlace(const Placed& p) {
-    return p.role != "text";
-}
-
 class ToldPlaces : public testing::TestWithParam<Scaling> {
 protected:
     // What the session tells now, against where the same objects stand
@@ -205,10 +202,8 @@ protected:
             shown.push_back({window->x + (r.x - top->extents.x) * ratio,
                              window->y + (r.y - top->extents.y) * ratio, r.width * ratio,
                              r.height * ratio});
-            if (HeldToItsPlace(p)) {
-                EXPECT_TRUE(WithinAPixel(p.extents, shown.back()))
-                    << p.window << ": " << p.role << " \"" << p.name << "\"";
-            }
+            EXPECT_TRUE(WithinAPixel(p.extents, shown.back()))
+                << p.window << ": " << p.role << " \"" << p.name << "\"";
         }
         // Where something lies under a leaf's middle (a corner on a side of
         // the triangle), the reader may find that instead.

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Debian's own configuration of speech-dispatcher, as a user's runs with it.
+const char* const SystemSpeechConfiguration = "/etc/speech-dispatcher/speechd.conf";
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path);
     std::ostringstream text;
@@ -23,6 +26,21 @@ void WriteFile(const std::string& path, const std::string& text) {
     file << text;
     if (!file)
         throw std::runtime_error("cannot write " + path);
+}
+
+// The lines of a speech-dispatcher configuration that set its symbol
+// preprocessing (SymbolsPreproc and SymbolsPreprocFile), as they stand;
+// throws when there are none.
+std::string SymbolPreprocessing(const std::string& configuration) {
+    std::istringstream lines(ReadFile(configuration));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("SymbolsPreproc", 0) == 0)
+            kept += line + "\n";
+    }
+    if (kept.empty())
+        throw std::runtime_error(configuration + " sets no symbol preprocessing");
+    return kept;
 }
 
 bool Exists(const std::string& path) {
@@ -66,6 +84,9 @@ OrcaSession::OrcaSession(const std::string& display) {
     // speech-dispatcher with one module, sd_generic, whose "synthesis" appends
     // the text to a file; its audio output is libao's null driver, chosen in
     // the private home's ~/.libao, so no sound card or sound server is needed.
+    // The text reaches the module as a Debian user's speech-dispatcher hands
+    // it on: with the symbol preprocessing of the system's own configuration
+    // (which, for one, reads a decimal point before a digit as " .").
     WriteFile(d + "/speech/speechd.conf",
               "LogLevel 3\n"
               "LogDir \"" +
@@ -75,7 +96,8 @@ OrcaSession::OrcaSession(const std::string& display) {
                   "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
                   "DefaultModule recorder\n"
                   "DefaultLanguage \"en\"\n"
-                  "DefaultVoiceType \"MALE1\"\n");
+                  "DefaultVoiceType \"MALE1\"\n" +
+                  SymbolPreprocessing(SystemSpeechConfiguration));
     WriteFile(d + "/speech/modules/recorder.conf",
               "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + d +
                   "/sounded\"\n"

@@ -12,8 +12,9 @@
 
 // Debian's screen reader, Orca, reading a display of the test's own: a D-Bus
 // session of its own with the accessibility bus on it, speech-dispatcher
-// with a speech module that writes what it is given to a file instead of
-// sounding it (no sound card needed), and Orca with settings, data and
+// with Debian's own symbol preprocessing and a speech module that writes
+// what it is given to a file instead of sounding it (no sound card needed),
+// and Orca with settings, data and
 // runtime directories inside the session's own directory, so that nothing
 // of the user's is read or written. What Orca speaks is read from its debug
 // log, the "SPEECH OUTPUT" lines. Sessions of several tests run side by side.
@@ -38,7 +39,8 @@ public:
     std::optional<std::size_t> WaitForSpeech(std::size_t from,
                                              const std::function<bool(const std::string&)>& fits,
                                              std::chrono::milliseconds limit = Patience) const;
-    // What the speech module was given to sound, one message a line.
+    // What the speech module was given to sound, one message a line: the
+    // text as espeak-ng would read it on a Debian desktop.
     std::string Sounded() const;
     // Orca's debug log, the whole of it, for failure messages and evidence.
     std::string Log() const;

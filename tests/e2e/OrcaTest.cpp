@@ -17,11 +17,17 @@
 
 #include "tests/e2e/OrcaSession.h"
 #include "tests/e2e/ProgramWindows.h"
+#include "tests/support/Voice.h"
 
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& start) {
     return text.rfind(start, 0) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -38,6 +44,39 @@ std::string WithoutMarks(std::string text) {
     return text;
 }
 
+// The words of a text as a voice gets them: without the marks that lay out
+// a box's sentence and the quotes around what it quotes, which
+// speech-dispatcher drops.
+std::string Words(std::string text) {
+    text = WithoutMarks(text);
+    std::istringstream in(text);
+    std::string words;
+    for (std::string word; in >> word;) {
+        while (!word.empty() && word.front() == '\'')
+            word.erase(0, 1);
+        while (!word.empty() && word.back() == '\'')
+            word.pop_back();
+        if (!word.empty())
+            words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
+}
+
+// What the speech module was given, an utterance an entry: a line and
+// those after it that go on with it, which start with a space (the module
+// takes a long text a sentence at a time).
+std::vector<std::string> ModuleTexts(const std::string& sounded) {
+    std::istringstream lines(sounded);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(lines, line);) {
+        if (!texts.empty() && !line.empty() && line.front() == ' ')
+            texts.back() += line;
+        else
+            texts.push_back(line);
+    }
+    return texts;
+}
+
 // How many lines of Orca's debug log contain part, and also also.
 int CountLines(const std::string& log, const std::string& part, const std::string& also = {}) {
     int count = 0;
@@ -49,7 +88,7 @@ int CountLines(const std::string& log, const std::string& part, const std::strin
 
 // What the field of this name holds, as the text changes Orca has been told
 // of since offset from of its debug log give it: "EVENT MANAGER:
-// object:text-changed:insert for [text | M21] in [application | …] (offset,
+// object:text-changed:insert for [text | M2,1] in [application | …] (offset,
 // length, text)". The field is taken as empty before the first change.
 std::string FieldText(const std::string& log, std::size_t from, const std::string& name) {
     static const std::regex change(
@@ -69,15 +108,34 @@ std::string FieldText(const std::string& log, std::size_t from, const std::strin
     return text;
 }
 
-// The fields and buttons in the panel's tab order, from Draw on, with what
-// Orca calls their kind.
-const std::vector<std::pair<std::string, std::string>> TabOrder = {
-    {"A x", "text"},        {"A y", "text"},         {"B x", "text"},  {"B y", "text"},
-    {"C y", "text"},        {"Exit", "push button"}, {"C x", "text"},  {"x from", "text"},
-    {"x to", "text"},       {"y from", "text"},      {"y to", "text"}, {"M11", "text"},
-    {"M12", "text"},        {"M13", "text"},         {"M21", "text"},  {"M22", "text"},
-    {"M23", "text"},        {"M31", "text"},         {"M32", "text"},  {"M33", "text"},
-    {"Draw", "push button"}};
+// Draw's description, the last that Orca says of the button.
+const std::string DrawDoes = "Draws the axes, the triangle and its image in the plot window.";
+
+// What Orca says of each field and button in the panel's tab order, from
+// Draw on: its name and kind, a field's value, selected as Tab selects it,
+// and its description.
+const std::vector<std::vector<std::string>> TabOrder = {
+    {"A's x text.", "-20 selected.", "x of vertex A."},
+    {"A's y text.", "-10 selected.", "y of vertex A."},
+    {"B's x text.", "10 selected.", "x of vertex B."},
+    {"B's y text.", "50 selected.", "y of vertex B."},
+    {"C's y text.", "25 selected.", "y of vertex C."},
+    {"Exit push button.", "Closes both windows and ends the program."},
+    {"C's x text.", "30 selected.", "x of vertex C."},
+    {"x from text.", "-60 selected.", "left end of the x range."},
+    {"x to text.", "60 selected.", "right end of the x range."},
+    {"y from text.", "-60 selected.", "bottom end of the y range."},
+    {"y to text.", "60 selected.", "top end of the y range."},
+    {"M1,1 text.", "1 selected.", "matrix row 1, column 1."},
+    {"M1,2 text.", "0 selected.", "matrix row 1, column 2."},
+    {"M1,3 text.", "0 selected.", "matrix row 1, column 3."},
+    {"M2,1 text.", "0 selected.", "matrix row 2, column 1."},
+    {"M2,2 text.", "1 selected.", "matrix row 2, column 2."},
+    {"M2,3 text.", "0 selected.", "matrix row 2, column 3."},
+    {"M3,1 text.", "0 selected.", "matrix row 3, column 1."},
+    {"M3,2 text.", "0 selected.", "matrix row 3, column 2."},
+    {"M3,3 text.", "1 selected.", "matrix row 3, column 3."},
+    {"Draw push button.", DrawDoes}};
 
 class WithOrca : public testing::Test {
 protected:
@@ -88,9 +146,11 @@ protected:
         launchedLog = orca.Log().size();
         ASSERT_TRUE(windows.Start({}, orca.ForProgram())) << "the windows did not appear\n"
                                                           << windows.x.Output();
-        // The panel is shown last and active, with the focus on Draw.
-        ASSERT_TRUE(orca.WaitForSpeech(
-            launched, [](const std::string& s) { return s == "Draw push button."; }))
+        // The panel is shown last and active, with the focus on Draw; what
+        // Orca says of it ends with what Draw does, and only then does a test
+        // press a key, as a listener would.
+        ASSERT_TRUE(
+            orca.WaitForSpeech(launched, [](const std::string& s) { return s == DrawDoes; }))
             << "the start was not heard\n"
             << orca.Transcript(launched) << windows.x.Output();
     }
@@ -131,28 +191,49 @@ protected:
     std::size_t launchedLog = 0;
 };
 
-TEST_F(WithOrca, EveryTabIsHeardWithTheNewControlsOwnName) {
-    for (const auto& [name, kind] : TabOrder) {
+// Each Tab is heard once, the control's name first and a field's value as
+// it stands: nothing before the name, nothing of the control left.
+TEST_F(WithOrca, EveryTabIsHeardNameFirstWithTheValueTheFieldHolds) {
+    const auto heardAfter = [&](const std::string& keys, const std::vector<std::string>& words) {
         const std::size_t from = orca.Spoken().size();
-        // The first words about a control after the Tab are its name and kind.
-        const auto heard = PressAndHear("Tab", [&](const std::string& s) {
-            return std::any_of(TabOrder.begin(), TabOrder.end(), [&](const auto& control) {
-                return StartsWith(s, control.first + " " + control.second);
-            });
-        });
-        ASSERT_TRUE(heard) << "after the Tab to " << name << " Orca named no control\n"
-                           << orca.Transcript(from);
-        EXPECT_EQ(*heard, name + " " + kind + ".") << orca.Transcript(from);
+        windows.x.Key(keys);
+        if (!orca.WaitForSpeech(from, [&](const std::string& s) { return s == words.back(); }))
+            return false;
+        // What the keys echo aside: Orca says a key's name with a space after it.
+        std::vector<std::string> heard;
+        const std::vector<std::string> spoken = orca.Spoken();
+        for (std::size_t i = from; i < spoken.size(); ++i) {
+            if (spoken[i].empty() || spoken[i].back() != ' ')
+                heard.push_back(spoken[i]);
+        }
+        EXPECT_EQ(heard, words) << orca.Transcript(from);
+        return true;
+    };
+    for (const std::vector<std::string>& words : TabOrder) {
+        ASSERT_TRUE(heardAfter("Tab", words)) << "after the Tab to " << words.front() << "\n"
+                                              << orca.Transcript(launched);
     }
+    // Back again from Draw.
+    ASSERT_TRUE(heardAfter("shift+Tab", TabOrder[TabOrder.size() - 2]))
+        << orca.Transcript(launched);
+
+    // What the voice was given reads as meant: no letter A as the article
+    // ("A x" was), no value's sign or point as a symbol's name.
+    const std::string read = Phonemes(orca.Sounded());
+    EXPECT_FALSE(std::regex_search(read, std::regex(R"((^|\s)a#(_|\s|$))"))) << read;
+    for (const char* misread : {"d'0t", "d0t", "k'oUl@n", "d'aS"})
+        EXPECT_EQ(read.find(misread), std::string::npos) << misread << "\n" << orca.Sounded();
+    EXPECT_NE(read.find("'eIz 'Eks t'Ekst"), std::string::npos) << read; // "A's x text"
 }
 
 TEST_F(WithOrca, TheStartIsQuiet) {
     // A Tab after the start: what Orca heard before it is the start.
-    const auto ax = PressAndHear("Tab", [](const std::string& s) { return StartsWith(s, "A x"); });
+    const auto ax =
+        PressAndHear("Tab", [](const std::string& s) { return StartsWith(s, "A's x"); });
     ASSERT_TRUE(ax) << orca.Transcript(launched);
     std::vector<std::string> start;
     const std::vector<std::string> spoken = orca.Spoken();
-    for (std::size_t i = launched; i < spoken.size() && !StartsWith(spoken[i], "A x"); ++i)
+    for (std::size_t i = launched; i < spoken.size() && !StartsWith(spoken[i], "A's x"); ++i)
         start.push_back(spoken[i]);
     EXPECT_EQ(std::count(start.begin(), start.end(), "Draw push button."), 1)
         << orca.Transcript(launched);
@@ -162,7 +243,7 @@ TEST_F(WithOrca, TheStartIsQuiet) {
     // One window is activated, and the focus settles once, on Draw.
     const std::string log = orca.Log();
     const std::size_t tab =
-        log.find("Queueing object:state-changed:focused [text | A x] (1", launchedLog);
+        log.find("Queueing object:state-changed:focused [text | A's x] (1", launchedLog);
     ASSERT_NE(tab, std::string::npos);
     const std::string startLog = log.substr(launchedLog, tab - launchedLog);
     EXPECT_EQ(CountLines(startLog, "Queueing window:activate"), 1) << orca.Transcript(launched);
@@ -181,7 +262,7 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
     // A turn by 60 degrees and a shift, typed in; then Tab round to Draw.
     for (const FieldEntry& field : TurnAndMove)
         Retype(field.X, field.Y, field.Name, field.Text);
-    for (const char* next : {"M33 text", "Draw push button"}) {
+    for (const char* next : {"M3,3 text", "Draw push button"}) {
         ASSERT_TRUE(PressAndHear("Tab", [&](const std::string& s) { return StartsWith(s, next); }))
             << orca.Transcript(launched);
     }
@@ -189,81 +270,200 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
         PressAndHear("Return", [](const std::string& s) { return StartsWith(s, "notification "); });
     ASSERT_TRUE(turned) << orca.Transcript(launched);
     EXPECT_EQ(*turned, "notification " + TurnAndMoveSummary);
+
+    // What the voice was given of each summary, in the pieces the speech
+    // module takes it in, is its words as written and takes espeak-ng at
+    // most 15 seconds.
+    for (const std::string& summary :
+         {std::string("notification x and y from minus 60 to 60. Axes in view, factor 10 to the "
+                      "power 1. Triangle in view. Image lies exactly on the triangle."),
+          "notification " + TurnAndMoveSummary}) {
+        std::string given;
+        ASSERT_TRUE(Poll(
+            [&] {
+                for (const std::string& text : ModuleTexts(orca.Sounded())) {
+                    if (Words(text) == Words(summary))
+                        given = text;
+                }
+                return !given.empty();
+            },
+            Patience))
+            << summary << "\n"
+            << orca.Sounded();
+        EXPECT_LE(SpeakingTime(given), 15) << given;
+    }
 }
 
-TEST_F(WithOrca, ThePlotsPartsAreHeardOneByOneWithExactValues) {
+// Coming back to the plot lands on its first part, not on the summary
+// again; the parts are rounded, exact on Enter, and the ends of the list
+// say so. The part being read is outlined on the screen.
+TEST_F(WithOrca, ThePlotsPartsAreHeardRoundedFirstAndExactOnRequest) {
     ASSERT_TRUE(PressAndHear("space", [](const std::string& s) {
         return StartsWith(s, "notification ");
     })) << orca.Transcript(launched);
     const std::size_t from = orca.Spoken().size();
     windows.x.Activate(windows.plot);
-    ASSERT_TRUE(orca.WaitForSpeech(from, [](const std::string& s) { return s == "Plot image."; }))
+    const std::string detail =
+        "Along y 0, x from minus 60 to 60, in view, ticks at whole multiples "
+        "of 10 to the power 1, labelled with the multiple, factor label 10 "
+        "to the power 1.";
+    ASSERT_TRUE(orca.WaitForSpeech(from, [&](const std::string& s) { return s == detail; }))
         << orca.Transcript(from);
-    const auto first =
-        PressAndHear("Down", [](const std::string& s) { return Contains(s, " of 10"); });
-    ASSERT_TRUE(first) << orca.Transcript(from);
-    EXPECT_EQ(*first, "x axis, 1 of 10.");
-    const std::size_t last = orca.Spoken().size();
-    ASSERT_TRUE(PressAndHear("End", [](const std::string& s) {
-        return s == "image of corner C, 10 of 10.";
-    })) << orca.Transcript(from);
-    EXPECT_TRUE(orca.WaitForSpeech(last, [](const std::string& s) {
-        return s == "x 30, y 25, in view.";
-    })) << orca.Transcript(from);
+    std::vector<std::string> heard = orca.Spoken();
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(from));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Linear Transform frame.", "Plot image",
+                                               "x axis, 1 of 10.", detail}))
+        << orca.Transcript(from);
+
+    const std::vector<std::pair<const char*, std::string>> steps = {
+        {"Down", "y axis, 2 of 10."},
+        {"End", "image of corner C, x 30, y 25, 10 of 10."},
+        {"Down", "notification End of the list."},
+        {"Return", "notification image of corner C, exactly x 30, y 25."},
+        {"Home", "x axis, 1 of 10."},
+        {"Up", "notification Start of the list."},
+        {"Right", "y axis, 2 of 10."},
+        {"Right", "triangle, 3 of 10."},
+        {"Right", "corner A, x minus 20, y minus 10, 4 of 10."},
+        {"space", "notification corner A, exactly x minus 20, y minus 10."},
+    };
+    for (const auto& [key, words] : steps) {
+        ASSERT_TRUE(PressAndHear(key, [&](const std::string& s) { return s == words; }))
+            << key << " to " << words << "\n"
+            << orca.Transcript(from);
+    }
+    // Corner A at (167, 292) is outlined two pixels beyond its 7 × 7 box.
+    EXPECT_TRUE(windows.PlotShows(167 - 3 - 2, 292, {0, 0, 0})) << "no outline";
+    EXPECT_TRUE(windows.PlotShows(167 + 3 + 2, 292, {0, 0, 0})) << "no outline";
+}
+
+// An error of the Draw command: what is typed, the box's sentence as
+// Orca says it with the box's button, what the announcement says of what
+// was drawn before it (nothing, when nothing was), and what is named after
+// OK, the field at fault with its text or else Draw.
+struct DrawError {
+    const char* name;
+    std::vector<FieldEntry> typed;
+    std::string sentence;
+    std::string announced;
+    std::vector<std::string> afterOk;
+};
+
+const DrawError DrawErrors[] = {
+    {"NotANumber",
+     {{156 + 20, 143 + 10, "M2,1", "12abc"}},
+     "M2,1, '12abc' is not a valid number.",
+     "",
+     {"M2,1 text.", "12abc selected.", "matrix row 2, column 1."}},
+    {"Overflow",
+     {{208 + 20, 117 + 10, "M1,2", "1e400"}},
+     "M1,2, Floating point overflow.",
+     "",
+     {"M1,2 text.", "1e400 selected.", "matrix row 1, column 2."}},
+    {"DivisionByZero",
+     {{208 + 20, 33 + 10, "x from", "60"}, {260 + 20, 33 + 10, "x to", "-60"}},
+     "Floating point division by zero.",
+     "notification x from 60 to minus 60, y from minus 60 to 60. x axis in view, without ticks. "
+     "Stopped by the error Floating point division by zero.",
+     {"Draw push button.", DrawDoes}},
+    {"InvalidOperation",
+     {{46 + 20, 117 + 10, "A's x", "1e9"}},
+     "Invalid floating point operation.",
+     "notification x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. "
+     "Stopped by the error Invalid floating point operation.",
+     {"Draw push button.", DrawDoes}},
+};
+
+void PrintTo(const DrawError& error, std::ostream* out) {
+    *out << error.name;
 }
 
 // However Draw is pressed, the box's sentence is heard, once, and after OK
-// the field at fault is named. Orca 43 handles a click it is late with
-// after the box has opened, takes the box for a window it has already
-// presented and says nothing of it: the sentence must not depend on that.
-class TheErrorBox : public WithOrca, public testing::WithParamInterface<const char*> {};
+// the field at fault is named with the text it holds. Orca 43 handles a
+// click it is late with after the box has opened, takes the box for a
+// window it has already presented and says nothing of it: the sentence
+// must not depend on that. What was drawn before the error is heard first.
+class TheErrorBox : public WithOrca,
+                    public testing::WithParamInterface<std::tuple<const char*, DrawError>> {};
 
 TEST_P(TheErrorBox, IsHeardOnceWithTheFieldsName) {
-    const std::string press = GetParam();
-    Retype(156 + 20, 143 + 10, "M21", "12abc");
-    if (press != "click") {
-        for (const char* next : {"M22", "M23", "M31", "M32", "M33", "Draw push button"}) {
-            ASSERT_TRUE(PressAndHear("Tab", [&](const std::string& s) {
-                return StartsWith(s, next);
-            })) << orca.Transcript(launched);
+    const auto& [press, error] = GetParam();
+    for (const FieldEntry& field : error.typed)
+        Retype(field.X, field.Y, field.Name, field.Text);
+    if (std::string(press) != "click") {
+        for (int tab = 0; tab < 21; ++tab) {
+            const auto named = PressAndHear("Tab", [](const std::string& s) {
+                return EndsWith(s, " text.") || EndsWith(s, " push button.");
+            });
+            ASSERT_TRUE(named) << orca.Transcript(launched);
+            if (*named == "Draw push button.")
+                break;
         }
     }
     const std::size_t from = orca.Spoken().size();
-    const auto isSentence = [](const std::string& s) {
-        return Contains(WithoutMarks(s), "M21: '12abc' is not a valid number.");
-    };
-    if (press == "click")
+    const auto isSentence = [&](const std::string& s) { return WithoutMarks(s) == error.sentence; };
+    if (std::string(press) == "click")
         windows.PressDraw();
     else
         windows.x.Key(press);
     ASSERT_TRUE(orca.WaitForSpeech(from, isSentence)) << orca.Transcript(from);
-    // After OK, the field at fault has the focus and is named.
+    // The voice is given the sentence, before the next key could stop it.
+    EXPECT_TRUE(Poll(
+        [&] {
+            std::istringstream lines(orca.Sounded());
+            for (std::string line; std::getline(lines, line);) {
+                if (Words(line) == Words(error.sentence))
+                    return true;
+            }
+            return false;
+        },
+        Patience))
+        << orca.Sounded();
+    // After OK, the field at fault has the focus and is named with its text.
     const std::size_t ok = orca.Spoken().size();
-    EXPECT_TRUE(PressAndHear("Return", [](const std::string& s) {
-        return StartsWith(s, "M21 text");
+    windows.x.Key("Return");
+    ASSERT_TRUE(orca.WaitForSpeech(ok, [&](const std::string& s) {
+        return s == error.afterOk.back();
     })) << orca.Transcript(from);
-    const std::vector<std::string> spoken = orca.Spoken();
-    EXPECT_EQ(std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(from),
-                            spoken.begin() + static_cast<std::ptrdiff_t>(ok), isSentence),
-              1)
+    std::vector<std::string> spoken = orca.Spoken();
+    const auto count = [&](std::size_t begin, std::size_t end, const auto& fits) {
+        return std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(begin),
+                             spoken.begin() + static_cast<std::ptrdiff_t>(end), fits);
+    };
+    EXPECT_EQ(count(from, ok, isSentence), 1) << orca.Transcript(from);
+    EXPECT_EQ(count(from, ok, [&](const std::string& s) { return s == error.announced; }),
+              error.announced.empty() ? 0 : 1)
         << orca.Transcript(from);
+    const auto named = std::find(spoken.begin() + static_cast<std::ptrdiff_t>(ok), spoken.end(),
+                                 error.afterOk.front());
+    ASSERT_NE(named, spoken.end()) << orca.Transcript(ok);
+    EXPECT_EQ(std::vector<std::string>(named, spoken.end()), error.afterOk) << orca.Transcript(ok);
+    // And what the voice was given reads right.
+    for (const char* misread : {" dash ", " colon", " dot "})
+        EXPECT_EQ(orca.Sounded().find(misread), std::string::npos) << misread << "\n"
+                                                                   << orca.Sounded();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithOrca, TheErrorBox, testing::Values("click", "space", "Return"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "click"   ? std::string("Click")
-                                    : std::string(info.param) == "space" ? std::string("Space")
-                                                                         : std::string("Enter");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WithOrca, TheErrorBox,
+    testing::Combine(testing::Values("click", "space", "Return"), testing::ValuesIn(DrawErrors)),
+    [](const testing::TestParamInfo<std::tuple<const char*, DrawError>>& info) {
+        const std::string press = std::get<0>(info.param);
+        return std::string(std::get<1>(info.param).name) + (press == "click"   ? "Click"
+                                                            : press == "space" ? "Space"
+                                                                               : "Enter");
+    });
 
-TEST_F(WithOrca, AFieldClickedWithTheMouseIsNamed) {
-    for (const auto& [px, py, name] :
-         {std::tuple{208 + 20, 143 + 10, "M22"}, std::tuple{46 + 20, 169 + 10, "C x"}}) {
+TEST_F(WithOrca, AFieldClickedWithTheMouseIsHeardAsATabWouldHaveIt) {
+    for (const auto& [px, py, name, heard] :
+         {std::tuple{208 + 20, 143 + 10, "M2,2", "M2,2 text, 1, matrix row 2, column 2."},
+          std::tuple{46 + 20, 169 + 10, "C's x", "C's x text, 30, x of vertex C."}}) {
         const std::size_t from = orca.Spoken().size();
         windows.ClickPanel(px, py);
-        EXPECT_TRUE(
-            orca.WaitForSpeech(from, [&](const std::string& s) { return Contains(s, name); }))
-            << name << "\n"
+        const auto said =
+            orca.WaitForSpeech(from, [&](const std::string& s) { return Contains(s, name); });
+        ASSERT_TRUE(said) << name << "\n" << orca.Transcript(from);
+        EXPECT_EQ(orca.Spoken()[*said], std::string("notification ") + heard)
             << orca.Transcript(from);
     }
 }

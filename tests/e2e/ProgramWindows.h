@@ -20,14 +20,13 @@ struct FieldEntry {
 // A turn by 60 degrees about the origin and a move by (10, -15), typed into
 // the matrix, and the summary of its Draw on the default fields.
 inline const FieldEntry TurnAndMove[] = {
-    {156 + 20, 117 + 10, "M11", "0.5"},    {208 + 20, 117 + 10, "M12", "0.866"},
-    {156 + 20, 143 + 10, "M21", "-0.866"}, {208 + 20, 143 + 10, "M22", "0.5"},
-    {156 + 20, 169 + 10, "M31", "10"},     {208 + 20, 169 + 10, "M32", "-15"},
+    {156 + 20, 117 + 10, "M1,1", "0.5"},    {208 + 20, 117 + 10, "M1,2", "0.866"},
+    {156 + 20, 143 + 10, "M2,1", "-0.866"}, {208 + 20, 143 + 10, "M2,2", "0.5"},
+    {156 + 20, 169 + 10, "M3,1", "10"},     {208 + 20, 169 + 10, "M3,2", "-15"},
 };
 inline const std::string TurnAndMoveSummary =
-    "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
-    "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
-    "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
+    "x and y from minus 60 to 60. Triangle in view. Image in view, not mirrored, area 0 point 9 "
+    "9 9 9 5 6 times the triangle's.";
 
 // The program's two windows on a session of its own, driven at the control
 // panel's designed positions, and what the plot window shows.

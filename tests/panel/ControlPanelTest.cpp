@@ -72,11 +72,11 @@ TEST_F(PanelTest, EveryFieldSaysWhichValueItHoldsAndTheButtonsWhatTheyDo) {
         const char* field;
         const char* name;
     } fields[] = {
-        {"EditX1", "x from"}, {"EditX2", "x to"}, {"EditY1", "y from"}, {"EditY2", "y to"},
-        {"EditA1", "A x"},    {"EditA2", "A y"},  {"EditB1", "B x"},    {"EditB2", "B y"},
-        {"EditC1", "C x"},    {"EditC2", "C y"},  {"EditT11", "M11"},   {"EditT12", "M12"},
-        {"EditT13", "M13"},   {"EditT21", "M21"}, {"EditT22", "M22"},   {"EditT23", "M23"},
-        {"EditT31", "M31"},   {"EditT32", "M32"}, {"EditT33", "M33"},
+        {"EditX1", "x from"}, {"EditX2", "x to"},  {"EditY1", "y from"}, {"EditY2", "y to"},
+        {"EditA1", "A's x"},  {"EditA2", "A's y"}, {"EditB1", "B's x"},  {"EditB2", "B's y"},
+        {"EditC1", "C's x"},  {"EditC2", "C's y"}, {"EditT11", "M1,1"},  {"EditT12", "M1,2"},
+        {"EditT13", "M1,3"},  {"EditT21", "M2,1"}, {"EditT22", "M2,2"},  {"EditT23", "M2,3"},
+        {"EditT31", "M3,1"},  {"EditT32", "M3,2"}, {"EditT33", "M3,3"},
     };
     QSet<QString> names;
     QSet<QString> descriptions;

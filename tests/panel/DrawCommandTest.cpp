@@ -98,10 +98,8 @@ TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
     for (const auto& [field, text] : matrix)
         Type(panel->findChild<vcl::TEdit*>(QString::fromLatin1(field)), QString::fromLatin1(text));
     PressDraw();
-    const std::string drawn =
-        "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. Triangle in view. "
-        "Image in view, not mirrored, area 0.999956 times the triangle's. Image corners, A, 8.7, "
-        "minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5.";
+    const std::string drawn = "x and y from minus 60 to 60. Triangle in view. Image in view, "
+                              "not mirrored, area 0 point 9 9 9 9 5 6 times the triangle's.";
     EXPECT_EQ(heard(), drawn);
     // Spoken at once, as the focus stays on Draw.
     EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(), drawn);
@@ -116,10 +114,14 @@ TEST_F(PanelTest, ThePlotIsDescribedInWordsAfterEveryDraw) {
                        "Floating point division by zero.");
     panel->EditA2->SetText(QStringLiteral("\u05D0"));
     PressDraw();
-    EXPECT_EQ(heard(), "Empty plot. Stopped by the error A y: '\u05D0' is not a valid number.");
+    EXPECT_EQ(heard(), "Empty plot. Stopped by the error A's y, '\u05D0' is not a valid number.");
     EXPECT_EQ(spy.Boxes.size(), 2u);
-    // The boxes spoke for themselves.
-    EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(), drawn);
+    // What was drawn before the error is heard with it; before anything
+    // was drawn, the box speaks alone.
+    EXPECT_EQ(Draw2D->Accessibility().Announced().toStdString(),
+              "x from minus 60 to 60, y from 60 to minus 60. x axis in view, factor 10 to the "
+              "power 1, y axis in view, without ticks. Stopped by the error Floating point "
+              "division by zero.");
 }
 
 TEST_F(PanelTest, TheThirdMatrixColumnChangesNothingDrawn) {
@@ -159,6 +161,8 @@ struct Failure {
     bool xAxis = false;
     bool yAxisLine = false;
     bool triangle = false;
+    // The field at fault, which then has the focus with its text selected.
+    const char* atFault = nullptr;
 };
 
 void PrintTo(const Failure& failure, std::ostream* out) {
@@ -176,6 +180,13 @@ TEST_P(DrawFailure, EndsTheCommandWithTheBoxAndKeepsWhatWasDrawn) {
     ASSERT_EQ(spy.Boxes.size(), 1u);
     EXPECT_EQ(spy.Boxes[0].Text, QString::fromUtf8(f.message));
     EXPECT_EQ(spy.Boxes[0].Caption, vcl::Application->Title());
+    if (f.atFault) {
+        auto* field = panel->findChild<vcl::TEdit*>(QString::fromLatin1(f.atFault));
+        EXPECT_EQ(panel->focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), field->Text());
+    } else {
+        EXPECT_EQ(panel->focusWidget(), panel->Start_Button);
+    }
     EXPECT_EQ(IsWhite(), f.white);
     if (!f.white) {
         EXPECT_EQ(At(10, 250) == Red && At(42, 247) == Red, f.xAxis);
@@ -211,9 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 true,
                 false},
-        Failure{"BeyondTheDoubleRange", {{"EditB2", "1e400"}}, "Floating point overflow.", true},
-        Failure{
-            "BeyondTheExtendedRange", {{"EditT22", "1e5000"}}, "Floating point overflow.", true},
+        Failure{"BeyondTheDoubleRange",
+                {{"EditB2", "1e400"}},
+                "B's y: Floating point overflow.",
+                true,
+                false,
+                false,
+                false,
+                "EditB2"},
+        Failure{"BeyondTheExtendedRange",
+                {{"EditT22", "1e5000"}},
+                "M2,2: Floating point overflow.",
+                true,
+                false,
+                false,
+                false,
+                "EditT22"},
+        Failure{"ARangeBeyondTheDoubleRange",
+                {{"EditY1", "-1e309"}},
+                "y from: Floating point overflow.",
+                true,
+                false,
+                false,
+                false,
+                "EditY1"},
         Failure{"VertexFarOff",
                 {{"EditA1", "1e9"}},
                 "Invalid floating point operation.",
@@ -246,16 +278,62 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 false,
                 false},
-        Failure{"CommaDecimal", {{"EditT11", "1,5"}}, "M11: '1,5' is not a valid number.", true},
-        Failure{"TrailingLetter", {{"EditA1", "1.5x"}}, "A x: '1.5x' is not a valid number.", true},
-        Failure{"SignAlone", {{"EditY2", "-"}}, "y to: '-' is not a valid number.", true},
-        Failure{"DanglingExponent", {{"EditC2", "2e"}}, "C y: '2e' is not a valid number.", true},
-        Failure{"Markup", {{"EditA1", "<b>5</b>"}}, "A x: '<b>5</b>' is not a valid number.", true},
-        Failure{"Entity", {{"EditX2", "&lt;"}}, "x to: '&lt;' is not a valid number.", true},
+        Failure{"CommaDecimal",
+                {{"EditT11", "1,5"}},
+                "M1,1: '1,5' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditT11"},
+        Failure{"TrailingLetter",
+                {{"EditA1", "1.5x"}},
+                "A's x: '1.5x' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditA1"},
+        Failure{"SignAlone",
+                {{"EditY2", "-"}},
+                "y to: '-' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditY2"},
+        Failure{"DanglingExponent",
+                {{"EditC2", "2e"}},
+                "C's y: '2e' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditC2"},
+        Failure{"Markup",
+                {{"EditA1", "<b>5</b>"}},
+                "A's x: '<b>5</b>' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditA1"},
+        Failure{"Entity",
+                {{"EditX2", "&lt;"}},
+                "x to: '&lt;' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditX2"},
         Failure{"LongText",
                 {{"EditT33", "<img src=\"/dev/zero\"><img src=\"/dev/zero\">"}},
-                "M33: '<img src=\"/dev/zero\"\u2026mg src=\"/dev/zero\">' is not a valid number.",
-                true}),
+                "M3,3: '<img src=\"/dev/zero\"\u2026mg src=\"/dev/zero\">' is not a valid number.",
+                true,
+                false,
+                false,
+                false,
+                "EditT33"}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, FarRangesLeaveOnlyTheLineThatWasDrawn) {
@@ -278,7 +356,7 @@ TEST_F(PanelTest, BadTextStopsAtItsFieldWhichGetsTheFocusWithItsTextSelected) {
     PressDraw();
     ASSERT_EQ(spy.Boxes.size(), 1u);
     // Fields are read in order: the vertex before the range.
-    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("B x: 'abc' is not a valid number."));
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("B's x: 'abc' is not a valid number."));
     EXPECT_EQ(panel->focusWidget(), panel->EditB1);
     EXPECT_EQ(panel->EditB1->selectedText(), QStringLiteral("abc"));
     EXPECT_EQ(Draw2D->A.X, -20);
@@ -312,8 +390,8 @@ TEST_F(PanelTest, TextInAnyScriptIsQuotedApartOverThePanelAndItsFieldGetsTheFocu
         PressDraw();
         ASSERT_EQ(spy.Boxes.size(), 1u) << c.name;
         EXPECT_EQ(spy.Boxes[0].Quoted, c.quoted) << c.name;
-        EXPECT_EQ(spy.Boxes[0].Text,
-                  QStringLiteral("B y: '") + c.quoted + QStringLiteral("' is not a valid number."))
+        EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("B's y: '") + c.quoted +
+                                         QStringLiteral("' is not a valid number."))
             << c.name;
         EXPECT_EQ(spy.Boxes[0].Owner, panel) << c.name;
         EXPECT_EQ(panel->focusWidget(), panel->EditB2) << c.name;
@@ -324,8 +402,9 @@ TEST_F(PanelTest, TextInAnyScriptIsQuotedApartOverThePanelAndItsFieldGetsTheFocu
     ErrorBoxSpy spy;
     PressDraw();
     ASSERT_EQ(spy.Boxes.size(), 1u);
-    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(spy.Boxes[0].Text, QStringLiteral("B's y: Floating point overflow."));
     EXPECT_FALSE(spy.Boxes[0].Quoted.has_value());
+    EXPECT_EQ(panel->focusWidget(), panel->EditB2);
 }
 
 TEST_F(PanelTest, AHugeTextIsKeptWholeAndQuotedByItsStartAndEnd) {
@@ -338,7 +417,7 @@ TEST_F(PanelTest, AHugeTextIsKeptWholeAndQuotedByItsStartAndEnd) {
     PressDraw();
     ASSERT_EQ(spy.Boxes.size(), 1u);
     EXPECT_EQ(spy.Boxes[0].Text.toStdString(),
-              "A x: 'abcdefghijabcdefghij\u2026bcdefghijabcdefghij' is not a valid number.");
+              "A's x: 'abcdefghijabcdefghij\u2026bcdefghijabcdefghij' is not a valid number.");
 }
 
 // Pasted as a user pastes, with the clipboard and the paste key; each field
@@ -358,7 +437,7 @@ TEST_F(PanelTest, APasteIsReadWholeHoweverLong) {
     } cases[] = {
         {"32,768 characters of 0…0.5", QString(32765, u'0') + QStringLiteral("0.5"), 0.5, ""},
         {"1 × 32,767 then x", QString(32767, u'1') + QLatin1Char('x'), std::nullopt,
-         "A x: '11111111111111111111\u2026111111111111111111x' is not a valid number."},
+         "A's x: '11111111111111111111\u2026111111111111111111x' is not a valid number."},
         {"1e-280 at a scale of -5130",
          QStringLiteral("1") + QString(4850, u'0') + QStringLiteral("e-5130"), 1e-280, ""},
         {"a million characters of -0…0.25",
@@ -366,7 +445,7 @@ TEST_F(PanelTest, APasteIsReadWholeHoweverLong) {
          -0.25, ""},
         {"100 kB of markup, tabs and line breaks",
          repeated("<b>5</b> &lt;img src=\"/dev/zero\"&gt;\t1e5\n", 100000), std::nullopt,
-         "A x: '<b>5</b> &lt;img src\u2026ev/zero\"&gt;\\t1e5\\n' is not a valid number."},
+         "A's x: '<b>5</b> &lt;img src\u2026ev/zero\"&gt;\\t1e5\\n' is not a valid number."},
     };
     for (const auto& c : cases) {
         QApplication::clipboard()->setText(c.pasted);

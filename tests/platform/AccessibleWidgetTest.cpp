@@ -33,7 +33,8 @@ protected:
           panel(new vcl::TPanel(form.get(), "Panel", {{5, 65, 60, 30}})),
           image(new vcl::TImage(panel, "Image", {{3, 2, 40, 24}})),
           parts(std::make_unique<vcl::PartsAccessible>(image)) {
-        parts->SetParts({{QStringLiteral("corner A"), QStringLiteral("x 1, y 2."), {10, 5, 4, 6}}});
+        parts->SetParts(
+            {{QStringLiteral("corner A"), QStringLiteral("x 1, y 2."), QString(), {10, 5, 4, 6}}});
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
     }

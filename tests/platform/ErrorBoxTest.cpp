@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
@@ -61,7 +62,8 @@ TEST(ErrorBox, TheTitleIsTheExecutableNameCutAtItsFirstDotWithTheRestLowered) {
 
 // The message the Draw command gives for typed text, with its period.
 vcl::BoxMessage NotANumber(const QString& typed) {
-    return {QStringLiteral("'"), vcl::EchoText(typed), QStringLiteral("' is not a valid number.")};
+    return {
+        QStringLiteral("'"), vcl::EchoText(typed), QStringLiteral("' is not a valid number."), {}};
 }
 
 QLabel* LabelOf(const QMessageBox& box) {
@@ -167,6 +169,32 @@ TEST(ErrorBox, TheSentenceRunsLeftToRightWithTheQuoteBetweenItsQuotesWhateverThe
     }
 }
 
+TEST(ErrorBox, ItsSentenceAndCaptionAreHeardInWordsAVoiceReadsRight) {
+    const vcl::BoxMessage message{QStringLiteral("'"), QStringLiteral("12abc"),
+                                  QStringLiteral("' is not a valid number."),
+                                  QStringLiteral("M2,1")};
+    const auto box = vcl::NewStopBox(nullptr, QStringLiteral("linear-transform"), message);
+    // The eye sees the caption and the sentence as they are written.
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("linear-transform"));
+    ASSERT_NE(LabelOf(*box), nullptr);
+    EXPECT_EQ(LabelOf(*box)->text(), vcl::PlainBoxText(message).Text);
+    // The ear gets them without the dash and the colon, which
+    // speech-dispatcher would read out, the sentence with the button it
+    // labels, so that it is read with the focus.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box.get())->text(QAccessible::Name),
+              QStringLiteral("linear transform"));
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->text(QAccessible::Description),
+              vcl::SpokenBoxText(message).Text);
+    EXPECT_TRUE(vcl::SpokenBoxText(message).Text.contains(QStringLiteral("M2,1, '")));
+    bool labels = false;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(LabelOf(*box))->relations(QAccessible::Labelled))
+        labels = labels || (other->object() == ok && relation == QAccessible::Labelled);
+    EXPECT_TRUE(labels);
+}
+
 TEST(ErrorBox, BelongsToTheWindowWhoseControlRanTheCommand) {
     vcl::TForm* form = nullptr;
     class Window : public vcl::TForm {
@@ -195,7 +223,7 @@ TEST(ErrorBox, BelongsToTheWindowWhoseControlRanTheCommand) {
 
     // The real box is the window's own dialog, transient for it.
     auto box = vcl::NewStopBox(window->Button, vcl::Application->Title(),
-                               {QStringLiteral("Floating point overflow."), {}, {}});
+                               {QStringLiteral("Floating point overflow."), {}, {}, {}});
     EXPECT_EQ(box->parentWidget(), form);
     EXPECT_TRUE(box->isWindow());
     EXPECT_EQ(box->windowTitle(), vcl::Application->Title());

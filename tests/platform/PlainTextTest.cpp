@@ -125,23 +125,40 @@ TEST(PlainBoxText, IsPlainTextWithTheSentenceLeftToRightAndTheQuoteIsolatedAfter
         QString shown;
     } cases[] = {
         {"plain message",
-         {QStringLiteral("Floating point overflow."), {}, {}},
+         {QStringLiteral("Floating point overflow."), {}, {}, {}},
          lrm + QStringLiteral("Floating point overflow.")},
         {"markup, controls and length kept in the quote",
-         {QStringLiteral("'"), QStringLiteral("<b>&lt;\t") + QChar(0) + z100, tail},
+         {QStringLiteral("'"), QStringLiteral("<b>&lt;\t") + QChar(0) + z100, tail, {}},
          lrm + '\'' + fsi + QStringLiteral("<b>&lt;\\t\\0") + z100 + pdi + tail},
         {"typed isolates and overrides cannot pair with the box's own",
-         {QStringLiteral("'"), pdi + Ucs4(0x202E) + QStringLiteral("12") + fsi, tail},
+         {QStringLiteral("'"), pdi + Ucs4(0x202E) + QStringLiteral("12") + fsi, tail, {}},
          lrm + '\'' + fsi + QStringLiteral("\\u2069\\u202E12\\u2068") + pdi + tail},
         {"marks outside the quote are escaped too",
-         {QStringLiteral("a") + Ucs4(0x200F), QString(), Ucs4(0x202B)},
+         {QStringLiteral("a") + Ucs4(0x200F), QString(), Ucs4(0x202B), {}},
          lrm + QStringLiteral("a\\u200F") + fsi + pdi + QStringLiteral("\\u202B")},
+        {"the control at fault first, its name escaped as well",
+         {QStringLiteral("'"), QStringLiteral("12abc"), tail,
+          QStringLiteral("M2,1") + Ucs4(0x202E)},
+         lrm + QStringLiteral("M2,1\\u202E: '") + fsi + QStringLiteral("12abc") + pdi + tail},
     };
     for (const auto& c : cases) {
         const vcl::BoxText shown = vcl::PlainBoxText(c.message);
         EXPECT_EQ(shown.Format, Qt::PlainText) << c.name;
         EXPECT_EQ(shown.Text.toStdString(), c.shown.toStdString()) << c.name;
     }
+}
+
+TEST(BoxMessage, NamesTheControlAtFaultWithAColonAndSaysItWithAComma) {
+    const vcl::BoxMessage overflow{
+        QStringLiteral("Floating point overflow."), {}, {}, QStringLiteral("M1,2")};
+    EXPECT_EQ(overflow.Text(), QStringLiteral("M1,2: Floating point overflow."));
+    // speech-dispatcher reads a colon before a space as "colon".
+    EXPECT_EQ(overflow.Spoken(), QStringLiteral("M1,2, Floating point overflow."));
+    EXPECT_EQ(vcl::SpokenBoxText(overflow).Text,
+              Ucs4(vcl::LeftToRightMark) + QStringLiteral("M1,2, Floating point overflow."));
+    const vcl::BoxMessage none{QStringLiteral("Floating point overflow."), {}, {}, {}};
+    EXPECT_EQ(none.Text(), none.Spoken());
+    EXPECT_EQ(vcl::SpokenBoxText(none).Text, vcl::PlainBoxText(none).Text);
 }
 
 } // namespace

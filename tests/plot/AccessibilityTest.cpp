@@ -50,18 +50,18 @@ TEST_F(PlotTest, TheDescriptionSaysWhatHasBeenDrawnSinceTheLastClearing) {
     TPoint3 P, Q, R;
     plot->TransformTriangle(A, B, C, M, P, Q, R);
     plot->DrawTriangle(P, Q, R, 160, 200, 0);
+    // Within its time: the axes and the image's corners would take longer.
     EXPECT_EQ(plot->Accessibility().Description().toStdString(),
-              (DefaultAxes + QStringLiteral(" Triangle in view. Image in view, not mirrored, area "
-                                            "0.999956 times the triangle's. Image corners, A, "
-                                            "8.7, minus 37.3. B, minus 28.3, 18.7. C, 3.4, 23.5."))
-                  .toStdString());
-    EXPECT_LE(plot::CountWords(plot->Accessibility().Description().toStdString()), 45);
+              "x and y from minus 60 to 60. Triangle in view. Image in view, not mirrored, area "
+              "0 point 9 9 9 9 5 6 times the triangle's.");
 
-    // The exact values are in the parts.
+    // The corners are in the parts, rounded and exact.
     const std::vector<plot::Part> parts = plot->Accessibility().Parts();
     ASSERT_EQ(parts.size(), 10u);
-    EXPECT_EQ(parts[8].Name, "image of corner B");
-    EXPECT_EQ(parts[8].Detail, "x minus 28.299999999999997, y 18.659999999999997, in view.");
+    EXPECT_EQ(parts[8].Name, "image of corner B, x minus 28 point 3, y 18 point 7");
+    EXPECT_EQ(parts[8].Detail, "In view.");
+    EXPECT_EQ(parts[8].Exact, "image of corner B, exactly x minus 28 point 2 9 9 9 9 9 9 9 9 9 9 9 "
+                              "9 9 7, y 18 point 6 5 9 9 9 9 9 9 9 9 9 9 9 9 7.");
 }
 
 TEST_F(PlotTest, EachAxisIsSaidWithItsFactorLabelOrAsOffTheSurface) {
@@ -148,9 +148,10 @@ TEST_F(PlotTest, ThePartsAreChildrenOfThePlotWalkedWithTheArrowKeys) {
     ASSERT_EQ(image->childCount(), 10);
     QAccessibleInterface* far = image->child(9);
     EXPECT_EQ(far->role(), QAccessible::ListItem);
-    EXPECT_EQ(far->text(QAccessible::Name), QStringLiteral("image of corner C, 10 of 10"));
+    EXPECT_EQ(far->text(QAccessible::Name),
+              QStringLiteral("image of corner C, x 300, y 25, 10 of 10"));
     EXPECT_EQ(far->text(QAccessible::Description),
-              QStringLiteral("x 300, y 25, outside the view."));
+              QStringLiteral("Outside the view, to the right."));
     EXPECT_EQ(image->indexOfChild(far), 9);
     EXPECT_EQ(far->parent(), image);
     // A corner in view has its place on the screen; one outside has none.
@@ -180,7 +181,7 @@ TEST_F(PlotTest, ThePartsAreChildrenOfThePlotWalkedWithTheArrowKeys) {
     EXPECT_EQ(image->childCount(), 0);
 }
 
-TEST_F(PlotTest, OnlyACommandThatDrewIsAnnounced) {
+TEST_F(PlotTest, ACommandThatDrewIsAnnouncedWithTheErrorThatStoppedIt) {
     vcl::Dispatch([&](vcl::TObject*) { plot->ClearPlot(255, 255, 255); }, nullptr);
     EXPECT_EQ(plot->Accessibility().Announced(), QString());
     vcl::Dispatch(
@@ -190,6 +191,28 @@ TEST_F(PlotTest, OnlyACommandThatDrewIsAnnounced) {
         },
         nullptr);
     EXPECT_EQ(plot->Accessibility().Announced(), QStringLiteral("x and y from minus 60 to 60."));
+
+    ErrorBoxSpy spy;
+    vcl::Dispatch(
+        [&](vcl::TObject*) {
+            plot->ClearPlot(255, 255, 255);
+            plot->SetScale(60, -60, -60, 60);
+            plot->DrawXAxis(60, -60, 0, 255, 0, 0);
+        },
+        nullptr);
+    EXPECT_EQ(plot->Accessibility().Announced(),
+              QStringLiteral("x from 60 to minus 60, y from minus 60 to 60. x axis in view, "
+                             "without ticks. Stopped by the error Floating point division by "
+                             "zero."));
+    // Before anything is drawn, the box alone speaks.
+    vcl::Dispatch(
+        [&](vcl::TObject*) {
+            plot->ClearPlot(255, 255, 255);
+            plot->SetScale(10, 10, -60, 60);
+        },
+        nullptr);
+    EXPECT_EQ(spy.Boxes.size(), 2u);
+    EXPECT_TRUE(plot->Accessibility().Announced().startsWith(QStringLiteral("x from 60")));
 }
 
 } // namespace

@@ -8,13 +8,25 @@ namespace {
 
 using plot::View;
 
-TEST(Visibility, FollowsTheSurfacesColumnsAndRows) {
+TEST(Visibility, FollowsTheSurfacesColumnsAndRowsAsTheMappingRoundsThem) {
     const View view{-60, 60, -60, 60};
-    EXPECT_TRUE(plot::Shows(view, {-60, 60}));             // column 0, row 0
-    EXPECT_FALSE(plot::Shows(view, {60, 0}));              // column 500
-    EXPECT_FALSE(plot::Shows(view, {0, -60}));             // row 500
-    EXPECT_TRUE(plot::Shows({60, -60, -60, 60}, {60, 0})); // mirrored: x = 60 on column 0
-    EXPECT_FALSE(plot::Shows({60, -60, -60, 60}, {-60, 0}));
+    const auto lands = [](const View& v, plot::Point p) {
+        const auto mapping = plot::PixelMapping::Of(v.XMin, v.XMax, v.YMin, v.YMax, 500, 500);
+        return plot::Lands(mapping, p);
+    };
+    using plot::Offside;
+    EXPECT_EQ(lands(view, {-60, 60}), (Offside{0, 0})); // column 0, row 0
+    EXPECT_EQ(lands(view, {60, 0}), (Offside{1, 0}));   // column 500
+    EXPECT_EQ(lands(view, {0, -60}), (Offside{0, 1}));  // row 500
+    // Columns 499.625 and 499.50000000000006 round to 500, one past the
+    // last; 499.37500000000006 stays on the surface.
+    EXPECT_EQ(lands(view, {59.91, 0}), (Offside{1, 0}));
+    EXPECT_EQ(lands(view, {59.88, 0}), (Offside{1, 0}));
+    EXPECT_EQ(lands(view, {59.85, 0}), (Offside{0, 0}));
+    EXPECT_EQ(lands(view, {-60.2, 60.2}), (Offside{-1, -1})); // columns and rows -0.83
+    EXPECT_EQ(lands(view, {1e300, -1e300}), (Offside{1, 1})); // far beyond 32 bits
+    EXPECT_TRUE(lands({60, -60, -60, 60}, {60, 0}).On());     // mirrored: x = 60 on column 0
+    EXPECT_EQ(lands({60, -60, -60, 60}, {-60, 0}), (Offside{1, 0}));
 
     // All corners outside, but a side crosses the view.
     EXPECT_TRUE(plot::Meets(view, {{{-100, 0}, {100, 0}, {0, 1000}}}));
