@@ -161,6 +161,27 @@ void TApplication::arrangeOnce() {
         forms[i]->MoveToArranged(positions[i]);
 }
 
+void TApplication::ScreenChanged() {
+    // A change of screen comes as a burst of signals (the size, then the
+    // free area once the window manager has made it out, the resolution):
+    // the windows follow once, after all of them.
+    if (std::exchange(m_followPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+            m_followPending = false;
+            followScreens();
+        },
+        Qt::QueuedConnection);
+}
+
+void TApplication::followScreens() {
+    for (TForm* form : m_forms)
+        form->FollowScreen();
+    ArrangeForms();
+}
+
 void TApplication::FormClosed(TForm& form) {
     if (m_mainForm == &form)
         Terminate(0);

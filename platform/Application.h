@@ -81,8 +81,12 @@ private:
     // The main window stands for the whole application when minimised.
     void FormStateChanged(TForm& form) override;
     void FormDestroyed(TForm& form) override;
+    // A screen changed under a form: once the events of the change are in,
+    // every form follows and all are arranged again, as at start-up.
+    void ScreenChanged() override;
 
     void created(TForm* form);
+    void followScreens();
     void arrangeOnce();
     // Tells every form that a handler has ended, and how.
     void handlerEnded(const std::optional<QString>& error);
@@ -101,6 +105,7 @@ private:
     int m_exitCode = 0;
     bool m_arranging = false;
     bool m_arrangeAgain = false;
+    bool m_followPending = false;
 };
 
 extern TApplication* Application;

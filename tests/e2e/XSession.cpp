@@ -49,16 +49,17 @@ int IgnoreErrors(::Display*, XErrorEvent*) {
 
 XSession::XSession(WindowManager windowManager) : XSession(windowManager, ScreenSize{}) {}
 
-XSession::XSession(WindowManager windowManager, ScreenSize screen) {
-    // -displayfd picks a free display and writes its number to the pipe.
+namespace {
+
+// Starts an X server with -displayfd, which picks a free display and writes
+// its number to the pipe; the display's name.
+std::string StartServer(Program& server, std::vector<std::string> command,
+                        const EnvironmentChanges& environment) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
-    const std::string size =
-        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-    m_server.Start(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
-        {});
+    command.insert(command.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+    server.Start(command, environment);
     close(fds[1]);
     std::string number;
     char c;
@@ -66,8 +67,25 @@ XSession::XSession(WindowManager windowManager, ScreenSize screen) {
         number += c;
     close(fds[0]);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
-    m_display = ":" + number;
+        throw std::runtime_error(command.front() + " did not start: " + server.Output());
+    return ":" + number;
+}
+
+} // namespace
+
+XSession::XSession(WindowManager windowManager, ScreenSize screen, Server server) {
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    if (server == Server::Xvfb) {
+        m_display =
+            StartServer(m_server, {"Xvfb", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {});
+    } else {
+        // The host's screen holds Xephyr's largest size.
+        const std::string host =
+            StartServer(m_host, {"Xvfb", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, {});
+        m_display =
+            StartServer(m_server, {"Xephyr", "-screen", size, "-resizeable", "-nolisten", "tcp"},
+                        {"DISPLAY=" + host});
+    }
     char pattern[] = "/tmp/lt-e2e-XXXXXX";
     m_runtimeDir = mkdtemp(pattern);
     m_ownRuntimeDir = true;
@@ -470,7 +488,27 @@ void XSession::Paste(int screenX, int screenY, const std::string& text) {
 }
 
 XSession::Geometry XSession::Screen() {
-    return {0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x))};
+    // Xlib's idea of the screen's size stays as it was when the display was
+    // opened; the root window's is the server's.
+    Window root;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(m_x, DefaultRootWindow(m_x), &root, &x, &y, &width, &height, &border, &depth);
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool XSession::ResizeScreen(ScreenSize size) {
+    Program xrandr;
+    xrandr.Start({"xrandr", "-s", std::to_string(size.width) + "x" + std::to_string(size.height)},
+                 {"DISPLAY=" + m_display});
+    if (xrandr.WaitForExit(Patience) != 0)
+        return false;
+    return Poll(
+        [&] {
+            const Geometry screen = Screen();
+            return screen.width == size.width && screen.height == size.height;
+        },
+        Patience);
 }
 
 void XSession::Key(const std::string& keys) {
