@@ -36,7 +36,7 @@ QRect PixelGrid::Cells(const QRect& logical) const {
 int PixelGrid::PenWidth(int width) const {
     if (width <= 0)
         return width;
-    return std::max(1, Saturated(std::floor(width * m_ratio + 0.5)));
+    return std::max(1, Saturated(std::floor(width * m_penRatio + 0.5)));
 }
 
 double PixelGrid::LineCoordinate(double x, int width, Align align) const {
@@ -46,18 +46,19 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     const int deviceShift = deviceCovered / 2;
     if (x == std::floor(x)) {
         const double first = x - shift;
+        const double start = std::floor(first * m_ratio + 0.5);
+        const double end = std::floor((first + covered) * m_ratio + 0.5);
         // Below ratio 1 a pen's cells may hold fewer device pixels than its
         // device width, or none: the device pen then ends where its cells
         // end, so that a label's box drawn right of or below the line, where
         // labels go, keeps off it as on the surface.
-        if (m_ratio < 1 && align == Align::First) {
-            const double start = std::floor(first * m_ratio + 0.5);
-            const double end = std::floor((first + covered) * m_ratio + 0.5);
+        const bool keepToEnd =
+            m_ratio < 1 ? align != Align::Last : align == Align::Line && covered == 1;
+        if (keepToEnd)
             return std::min(start, end - deviceCovered) + deviceShift;
-        }
-        if (align == Align::First)
-            return std::floor(first * m_ratio + 0.5) + deviceShift;
-        return std::floor((first + covered) * m_ratio + 0.5) - deviceCovered + deviceShift;
+        if (align == Align::Last)
+            return end - deviceCovered + deviceShift;
+        return start + deviceShift;
     }
     // Written so that ratio 1 gives x itself, to the last bit.
     return x * m_ratio + (deviceShift - shift * m_ratio);
@@ -87,9 +88,10 @@ public:
         setPen(line.Pen, Qt::RoundCap, Qt::RoundJoin);
         const QLineF& s = line.Segment;
         const int width = line.Pen.Width;
-        m_painter.drawLine(
-            QLineF(m_grid.LineCoordinate(s.x1(), width), m_grid.LineCoordinate(s.y1(), width),
-                   m_grid.LineCoordinate(s.x2(), width), m_grid.LineCoordinate(s.y2(), width)));
+        const auto at = [&](double v) {
+            return m_grid.LineCoordinate(v, width, PixelGrid::Align::Line);
+        };
+        m_painter.drawLine(QLineF(at(s.x1()), at(s.y1()), at(s.x2()), at(s.y2())));
     }
 
     void operator()(const Recording::Rectangle& rectangle) {
@@ -189,8 +191,8 @@ void Recording::Resize(QSize size) {
     ++m_version;
 }
 
-QImage Recording::Render(QSize size, double ratio) const {
-    const PixelGrid grid(ratio);
+QImage Recording::Render(QSize size, double ratio, double penRatio) const {
+    const PixelGrid grid(ratio, penRatio);
     QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB888);
     if (image.isNull())
         return image;

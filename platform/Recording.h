@@ -28,23 +28,26 @@ void PrepareAliased(QPainter& painter);
 // Where logical pixels land on a surface with ratio device pixels to each
 // logical one. Logical pixel p covers the device pixels from Edge(p) up to
 // Edge(p + 1), so at a fractional ratio some cover one more than others;
-// a pen instead keeps one device width wherever it draws. At ratio 1 every
+// a pen instead keeps one device width wherever it draws, the width the
+// pen ratio gives it: the screen's own ratio, which the small shrink of a
+// surface shown smaller than designed does not thin. At ratio 1 every
 // position and width is its own.
 class PixelGrid {
 public:
-    explicit PixelGrid(double ratio) : m_ratio(ratio) {}
+    explicit PixelGrid(double ratio) : PixelGrid(ratio, ratio) {}
+    PixelGrid(double ratio, double penRatio) : m_ratio(ratio), m_penRatio(penRatio) {}
 
     double Ratio() const { return m_ratio; }
     // Where logical pixel p begins: p · ratio rounded to nearest, halves up.
     int Edge(int p) const;
     // The device pixels of a box of logical pixels, from edge to edge.
     QRect Cells(const QRect& logical) const;
-    // A pen's device width: its width times the ratio, rounded as Edge
+    // A pen's device width: its width times the pen ratio, rounded as Edge
     // rounds, at least 1. Widths of 0 and less mean one device pixel, as
     // they do for the painter, and are kept.
     int PenWidth(int width) const;
     // Which edge of the cells a line covers its device pen keeps to.
-    enum class Align { First, Last };
+    enum class Align { First, Last, Line };
     // A line coordinate for a pen of this logical width. A pen of width w
     // at whole coordinate x covers the w pixels from x − ⌊w/2⌋ on, and the
     // device pen the same way round its device coordinate; that coordinate
@@ -52,13 +55,19 @@ public:
     // starts, or with Last ends where the last of them ends (a box's outline
     // keeps inside the box so). Below ratio 1, where cells may hold fewer
     // device pixels than the device pen or none, a First pen ends where its
-    // cells end instead. Fractional coordinates, which only the cut
-    // ends of a clipped line have (off the image), scale by the ratio with
-    // the First shift.
+    // cells end instead. A Line pen is a First one, but a pen one logical
+    // pixel wide (an axis, a tick) whose cell is too small for its device
+    // width at any ratio also ends where its cell ends, reaching into the
+    // cell before it and never into the one after, where labels stand right
+    // of and below their lines: a label's box kept off such a line on the
+    // surface is kept off it on the device. Fractional coordinates, which
+    // only the cut ends of a clipped line have (off the image), scale by the
+    // ratio with the First shift.
     double LineCoordinate(double x, int width, Align align = Align::First) const;
 
 private:
     double m_ratio;
+    double m_penRatio;
 };
 
 // A text's face at a ratio times its size, kept from one rendering to the
@@ -119,9 +128,11 @@ public:
     // what comes into view is white.
     void Resize(QSize size);
     // The surface of this size at ratio device pixels to a logical one: white,
-    // then every kept operation. The image carries the ratio as its
-    // devicePixelRatio; it is null when the size is empty.
-    QImage Render(QSize size, double ratio) const;
+    // then every kept operation, its pens as wide as penRatio makes them
+    // (PixelGrid). The image carries the ratio as its devicePixelRatio; it
+    // is null when the size is empty.
+    QImage Render(QSize size, double ratio, double penRatio) const;
+    QImage Render(QSize size, double ratio) const { return Render(size, ratio, ratio); }
 
     // Changes with every Add and Resize, so that a rendering can be reused
     // until the drawing changes.

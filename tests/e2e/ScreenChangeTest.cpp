@@ -53,8 +53,7 @@ protected:
         if (client.width != client.height)
             return false;
         x.Activate(plot);
-        return x.IsAbove(plot, panel) &&
-               AxesWhole(x.Capture(plot), client.width, client.height);
+        return x.IsAbove(plot, panel) && AxesWhole(x.Capture(plot), client.width, client.height);
     }
 
     std::string Both() {
@@ -68,15 +67,13 @@ TEST_F(ScreenChange, TheWindowsFollowTheScreenDownAndBackUp) {
     // The projector: the plot is shown smaller, whole and as tall as the
     // screen leaves it, the panel gives way.
     ASSERT_TRUE(x.ResizeScreen({640, 480}));
-    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).height < 500; }))
-        << Both();
+    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).height < 500; })) << Both();
     const auto extents = *x.FrameExtents(plot);
     EXPECT_EQ(x.GeometryOf(plot).height, 480 - extents[2] - extents[3]) << Both();
 
     // In between, where the plot fits again but not where it was designed.
     ASSERT_TRUE(x.ResizeScreen({1024, 768}));
-    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).width == 500; }))
-        << Both();
+    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).width == 500; })) << Both();
 
     // Unplugged: both windows where and as they were designed.
     ASSERT_TRUE(x.ResizeScreen({1280, 1024}));
@@ -101,8 +98,7 @@ TEST_F(ScreenChange, AWindowMovedByHandStaysWhereTheUserPutItWhileItFits) {
     EXPECT_TRUE(Eventually([&] { return Follows(true) && x.FrameOf(plot).x == 20; })) << Both();
     // On 640 × 480 it no longer fits there: the windows follow as at start-up.
     ASSERT_TRUE(x.ResizeScreen({640, 480}));
-    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).height < 500; }))
-        << Both();
+    EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).height < 500; })) << Both();
 }
 
 } // namespace

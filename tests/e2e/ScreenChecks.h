@@ -1,4 +1,5 @@
-// What the screen tests check of both windows: frames on the screen, the overlap, the whole picture.
+// What the screen tests check of both windows: frames on the screen, the overlap, the whole
+// picture.
 #pragma once
 
 #include <algorithm>
@@ -28,8 +29,8 @@ inline std::string Where(XSession& x, Window window) {
     const auto f = x.FrameOf(window);
     const auto c = x.GeometryOf(window);
     return "frame " + std::to_string(f.width) + "x" + std::to_string(f.height) + "+" +
-           std::to_string(f.x) + "+" + std::to_string(f.y) + ", client " +
-           std::to_string(c.width) + "x" + std::to_string(c.height);
+           std::to_string(f.x) + "+" + std::to_string(f.y) + ", client " + std::to_string(c.width) +
+           "x" + std::to_string(c.height);
 }
 
 // The area two frames cover both.

@@ -64,7 +64,9 @@ TEST_F(RecordingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
     // Vertical lines at every column: the pen covers the columns from
     // x − ⌊w/2⌋ on, so on the device it starts where that cell starts, and
     // its device width is round(w · ratio) wherever it stands, although the
-    // cells are one or two pixels wide at a fractional ratio.
+    // cells are one or two pixels wide at a fractional ratio. A pen one
+    // pixel wide whose cell is narrower than its device width ends where
+    // the cell ends, keeping the column after it free, as on the surface.
     for (const int width : {1, 2, 3}) {
         for (const double ratio : Ratios) {
             const int deviceWidth = static_cast<int>(std::floor(width * ratio + 0.5));
@@ -77,7 +79,9 @@ TEST_F(RecordingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
                 const QImage device = bitmap.Render(ratio);
                 const auto runs = RunsInRow(device, Edge(15, ratio));
                 ASSERT_EQ(runs.size(), 1u) << Named(ratio) << ", width " << width << ", x " << x;
-                EXPECT_EQ(runs[0].first, Edge(x - width / 2, ratio))
+                const int first = Edge(x - width / 2, ratio);
+                EXPECT_EQ(runs[0].first,
+                          width == 1 ? std::min(first, Edge(x + 1, ratio) - deviceWidth) : first)
                     << Named(ratio) << ", width " << width << ", x " << x;
                 EXPECT_EQ(runs[0].second - runs[0].first + 1, deviceWidth)
                     << Named(ratio) << ", width " << width << ", x " << x;
