@@ -300,6 +300,7 @@ void TForm::showEvent(QShowEvent* event) {
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
     allowExactSize(ShownSize());
+    TheWindowSystem().FillUnpainted(*this, palette().color(QPalette::Window));
     watchScreen();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxWindowSystem.h"
 
+#include <QColor>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -10,6 +12,9 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
+
+#include <xcb/xcb.h>
 
 #include "platform/ErrorBox.h"
 #include "platform/linux/PlatformChoice.h"
@@ -61,9 +66,11 @@ bool LinuxWindowSystem::DefersResize(const QWidget& window) const {
 
 void LinuxWindowSystem::AllowExactSize(QWidget& window, QSize size) const {
     // Qt offers an X window manager resize steps from the window's base
-    // size (ExactSizeBase).
+    // size (ExactSizeBase), of the increment set here (ResizeStep).
     if (QWindow* handle = window.windowHandle()) {
         const double ratio = window.devicePixelRatio();
+        const int step = ResizeStep(ratio);
+        handle->setSizeIncrement(step > 1 ? QSize(step, step) : QSize());
         handle->setBaseSize(
             QSize(ExactSizeBase(size.width(), ratio), ExactSizeBase(size.height(), ratio)));
     }
@@ -88,6 +95,21 @@ QRect LinuxWindowSystem::FrameArea(const QScreen& screen) const {
     if (ratio != std::floor(ratio))
         area.adjust(0, 0, -3, -3);
     return area;
+}
+
+void LinuxWindowSystem::FillUnpainted(QWidget& window, const QColor& colour) const {
+    // Qt's X windows have no background, so that nothing flickers; what Qt
+    // does not paint then keeps whatever was on the screen, black on a bare
+    // server. The X server fills it with the window's background instead.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // Qt's offscreen platform has the interface without a connection.
+    if (!x11 || !x11->connection() || !window.windowHandle() || !window.windowHandle()->handle())
+        return;
+    // The program's windows have Qt's 24-bit TrueColor visual.
+    const std::uint32_t pixel = colour.rgb() & 0xFFFFFFu;
+    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(window.winId()),
+                                 XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(x11->connection());
 }
 
 WindowSystem::FontFile LinuxWindowSystem::DesignFontFile() const {

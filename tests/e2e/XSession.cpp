@@ -419,6 +419,23 @@ void XSession::Iconify(Window window) {
     XFlush(m_x);
 }
 
+void XSession::Maximize(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_x, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(m_x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] =
+        static_cast<long>(XInternAtom(m_x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 1; // as a user does
+    XSendEvent(m_x, DefaultRootWindow(m_x), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(m_x);
+}
+
 void XSession::Map(Window window) {
     XMapWindow(m_x, window);
     XFlush(m_x);

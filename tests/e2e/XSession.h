@@ -110,6 +110,9 @@ public:
     void Click(int screenX, int screenY);
     // Asks the window manager to minimise a window.
     void Iconify(Window window);
+    // Asks the window manager to maximise a window, as its title bar's
+    // button does.
+    void Maximize(Window window);
     // Maps a window, which restores a minimised one, as a task bar does.
     void Map(Window window);
     // Asks for a window at this place on the screen, as the program itself would.
