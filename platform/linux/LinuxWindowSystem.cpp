@@ -89,11 +89,14 @@ QRect LinuxWindowSystem::FrameArea(const QScreen& screen) const {
     QRect area = screen.availableGeometry();
     // At a fractional ratio Qt rounds the position, the client size and each
     // frame margin to device pixels one by one, so the frame may come out a
-    // pixel or two larger than its logical size says: it keeps three logical
-    // pixels from the area's right and bottom edges.
+    // pixel or two larger than its logical size says, and, asked to stand at
+    // a place, up to a logical pixel before it (openbox's 20-pixel title bar
+    // at 1.75 is 11 logical pixels, 0.43 short): it keeps a logical pixel
+    // from the area's left and top edges, and three from its right and
+    // bottom ones.
     const double ratio = screen.devicePixelRatio();
     if (ratio != std::floor(ratio))
-        area.adjust(0, 0, -3, -3);
+        area.adjust(1, 1, -3, -3);
     return area;
 }
 

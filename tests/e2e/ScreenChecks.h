@@ -80,6 +80,26 @@ inline bool EdgeToEdge(const std::vector<Pixel>& image, int w, int h, bool verti
     return true;
 }
 
+// The length of the run of red through (x, y) of an image w pixels wide,
+// down a column or along a row: an axis's width where it crosses there.
+inline int RedRun(const std::vector<Pixel>& image, int w, int x, int y, bool down) {
+    const int h = static_cast<int>(image.size()) / w;
+    const auto red = [&](int cx, int cy) {
+        return cx >= 0 && cy >= 0 && cx < w && cy < h &&
+               image[static_cast<std::size_t>(cy) * w + cx] == Red;
+    };
+    // From the first red pixel of the short stretch across, to its last.
+    const int dx = down ? 0 : 1;
+    const int dy = down ? 1 : 0;
+    int at = -3;
+    while (at <= 3 && !red(x + at * dx, y + at * dy))
+        ++at;
+    int length = 0;
+    while (red(x + (at + length) * dx, y + (at + length) * dy))
+        ++length;
+    return length;
+}
+
 // Whether the image of a w × h client area shows the default Draw whole:
 // both axes from edge to edge.
 inline bool AxesWhole(const std::vector<Pixel>& image, int w, int h) {

@@ -66,7 +66,7 @@ TEST_P(ScreenFit, EveryFrameIsOnTheScreenThePictureWholeAndTheOverlapForced) {
         EXPECT_EQ(client.width, Device(500)) << Where(x, plot);
     } else {
         EXPECT_LT(client.height, Device(500)) << Where(x, plot);
-        EXPECT_GE(client.height, screen.Size.height - frameHeight - Device(3) - 2)
+        EXPECT_GE(client.height, screen.Size.height - frameHeight - Device(4) - 2)
             << Where(x, plot);
     }
     // The panel is never shown smaller.
@@ -76,10 +76,10 @@ TEST_P(ScreenFit, EveryFrameIsOnTheScreenThePictureWholeAndTheOverlapForced) {
 
     // Two frames can always be put in opposite corners, where they overlap
     // by what their widths and heights exceed the screen's by; at a
-    // fractional ratio the program keeps a few pixels from the far edges.
+    // fractional ratio the program keeps a few pixels from the edges.
     const auto a = x.FrameOf(plot);
     const auto b = x.FrameOf(panel);
-    const int kept = screen.Ratio == std::floor(screen.Ratio) ? 0 : Device(3) + 2;
+    const int kept = screen.Ratio == std::floor(screen.Ratio) ? 0 : Device(4) + 2;
     const long forced = ForcedOverlap(a, b, x.Screen(), kept);
     EXPECT_LE(Overlap(a, b), forced) << "plot " << Where(x, plot) << ", panel " << Where(x, panel);
 
@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Projectors and laptops with scaling on.
         Screen{"Projector1024x768At1_5", {1024, 768}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},
         Screen{"Laptop1280x720At1_5", {1280, 720}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},
+        // A factor for the screen itself, which Qt applies to its geometry.
+        Screen{"Touch800x480ScreenFactor1_75",
+               {800, 480},
+               {"QT_SCREEN_SCALE_FACTORS=1.75"},
+               1.75,
+               false},
         // Room for the design at a ratio whose device pixels Qt would
         // otherwise let the window manager grant only in even numbers.
         Screen{"Large2560x1600At1_75", {2560, 1600}, {"QT_SCALE_FACTOR=1.75"}, 1.75, true}),
