@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "numeric/Saturated.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 namespace vcl {
 
@@ -64,16 +66,25 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     return x * m_ratio + (deviceShift - shift * m_ratio);
 }
 
-QRawFont ScaledFace::For(const QRawFont& face, double ratio) {
-    if (ratio == 1)
+QRawFont ScaledFace::For(const QRawFont& face, double pixelSize) {
+    if (pixelSize == face.pixelSize())
         return face;
-    if (!m_face.isValid() || ratio != m_ratio || !(m_from == face)) {
+    if (!m_face.isValid() || pixelSize != m_size || !(m_from == face)) {
         m_from = face;
-        m_ratio = ratio;
+        m_size = pixelSize;
         m_face = face;
-        m_face.setPixelSize(face.pixelSize() * ratio);
+        m_face.setPixelSize(pixelSize);
     }
     return m_face;
+}
+
+double DevicePixelSize(double size, double ratio) {
+    if (ratio >= 1)
+        return size * ratio;
+    // Fractional sizes below the design's close counters a whole size keeps
+    // open (9.75 pixels fills the lower hole of the 8).
+    const double whole = std::floor(size * ratio);
+    return std::max(whole, std::min(size, static_cast<double>(LegibleFontPixels)));
 }
 
 namespace {
@@ -114,13 +125,25 @@ public:
     }
 
     void operator()(const Recording::Text& text) {
-        const QRect box = m_grid.Cells(text.Box);
+        const double size = text.Face->pixelSize();
+        const double deviceSize = DevicePixelSize(size, m_grid.Ratio());
+        // The text's own scale: the ratio, unless the face is kept legible.
+        const double scale = size > 0 ? deviceSize / size : m_grid.Ratio();
+        QRect box = m_grid.Cells(text.Box);
+        if (scale > m_grid.Ratio()) {
+            box.setSize(QSize(static_cast<int>(std::ceil(text.Box.width() * scale)),
+                              static_cast<int>(std::ceil(text.Box.height() * scale))));
+            if (m_lastText && m_lastText->Logical.right() + 1 == text.Box.left() &&
+                m_lastText->Logical.top() <= text.Box.bottom() &&
+                text.Box.top() <= m_lastText->Logical.bottom())
+                box.moveLeft(m_lastText->Device.right() + 1);
+        }
+        m_lastText = ShownText{text.Box, box};
         m_painter.fillRect(box, ToQColor(text.Brush));
         // Ink above the ascent or below the descent would leave the box.
         m_painter.setClipRect(box, Qt::IntersectClip);
         m_painter.setPen(ToQColor(text.Color));
-        const QPoint origin(m_grid.Edge(text.Origin.x()), m_grid.Edge(text.Origin.y()));
-        m_painter.drawGlyphRun(origin, glyphs(text));
+        m_painter.drawGlyphRun(origin(text, box, scale), glyphs(text, deviceSize, scale));
     }
 
 private:
@@ -130,29 +153,51 @@ private:
             QPen(ToQColor(pen.Color), m_grid.PenWidth(pen.Width), Qt::SolidLine, cap, join));
     }
 
-    // The run in the scaled face, each glyph where its logical cell begins,
-    // so that the glyphs keep the gaps the cells give them.
-    QGlyphRun glyphs(const Recording::Text& text) {
+    // Where the baseline begins on the device: the origin's own cell, or,
+    // for a text kept legible, as far into its grown box as it is in its
+    // logical one.
+    QPoint origin(const Recording::Text& text, const QRect& box, double scale) const {
+        const QPoint o = text.Origin;
+        if (scale <= m_grid.Ratio())
+            return {m_grid.Edge(o.x()), m_grid.Edge(o.y())};
+        return box.topLeft() + QPoint(qRound((o.x() - text.Box.left()) * scale),
+                                      qRound((o.y() - text.Box.top()) * scale));
+    }
+
+    // The run in the face at its device size, each glyph where its logical
+    // cell begins, so that the glyphs keep the gaps the cells give them.
+    QGlyphRun glyphs(const Recording::Text& text, double deviceSize, double scale) {
         QGlyphRun run;
-        run.setRawFont(m_faces.For(*text.Face, m_grid.Ratio()));
+        run.setRawFont(m_faces.For(*text.Face, deviceSize));
         run.setGlyphIndexes(text.Glyphs);
-        if (m_grid.Ratio() == 1) {
+        if (m_grid.Ratio() == 1 && scale == 1) {
             run.setPositions(text.Positions);
             return run;
         }
         QList<QPointF> positions;
         positions.reserve(text.Positions.size());
         const QPoint o = text.Origin;
-        for (const QPointF p : text.Positions)
-            positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
-                                     m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
+        for (const QPointF p : text.Positions) {
+            if (scale > m_grid.Ratio())
+                positions.append(QPointF(qRound(p.x() * scale), qRound(p.y() * scale)));
+            else
+                positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
+                                         m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
+        }
         run.setPositions(positions);
         return run;
     }
 
+    // The last text drawn, on the surface and on the device.
+    struct ShownText {
+        QRect Logical;
+        QRect Device;
+    };
+
     QPainter& m_painter;
     const PixelGrid& m_grid;
     ScaledFace& m_faces;
+    std::optional<ShownText> m_lastText;
 };
 
 // The operation as a box over the whole surface, if it is one.

@@ -70,18 +70,24 @@ private:
     double m_penRatio;
 };
 
-// A text's face at a ratio times its size, kept from one rendering to the
+// A text's face at another pixel size, kept from one rendering to the
 // next: a face made anew would rasterise every glyph anew.
 class ScaledFace {
 public:
-    // The face itself at ratio 1.
-    QRawFont For(const QRawFont& face, double ratio);
+    // The face itself at its own size.
+    QRawFont For(const QRawFont& face, double pixelSize);
 
 private:
     QRawFont m_from;
-    double m_ratio = 1;
+    double m_size = 0;
     QRawFont m_face;
 };
+
+// The pixel size of a face of this size drawn at ratio device pixels to a
+// logical one: the size times the ratio, but below ratio 1 a whole number
+// of pixels, where the design font keeps its shapes, and never below
+// LegibleFontPixels (nor above the face's own size).
+double DevicePixelSize(double size, double ratio);
 
 // What a canvas has drawn since its surface was last covered whole, as its
 // operations in logical pixels, and the one rasteriser that puts them on a
@@ -89,7 +95,11 @@ private:
 // through Add, which paints them on its own image at ratio 1 and keeps them,
 // so that Render at ratio 1 gives that image bit for bit and at any other
 // ratio the same drawing at device resolution: lines at one width per pen,
-// text rasterised at the ratio times its size, nothing resampled.
+// text rasterised at the ratio times its size, nothing resampled. Text
+// shrunk below the legible size is drawn at that size instead, its box
+// growing right and down from its corner, and a text whose box began
+// where the one before it ended (the factor label's exponent after "*10")
+// begins where that one ends on the device.
 class Recording {
 public:
     // An aliased line with round caps, already clipped to the surface with a

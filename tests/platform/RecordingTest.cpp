@@ -11,6 +11,7 @@
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Recording.h"
+#include "tests/support/Glyphs.h"
 
 // The canvas's drawing rendered at a device pixel ratio: where lines, boxes
 // and text land on the device pixels, and that ratio 1 is the surface itself.
@@ -194,6 +195,86 @@ TEST_F(RecordingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
         // or so of hinting: a larger face, not the small one in a larger box.
         EXPECT_NEAR(bottom - top + 1, (logicalBottom - logicalTop + 1) * ratio, 1.5)
             << Named(ratio);
+    }
+}
+
+// The boxes of the ink in a device image, one a run of inked columns.
+std::vector<QRect> InkColumns(const QImage& device) {
+    std::vector<QRect> glyphs;
+    for (int x = 0; x < device.width(); ++x) {
+        int top = device.height();
+        int bottom = -1;
+        for (int y = 0; y < device.height(); ++y)
+            if (!IsWhite(device, x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (bottom < 0)
+            continue;
+        if (!glyphs.empty() && glyphs.back().right() == x - 1)
+            glyphs.back() = glyphs.back().united(QRect(x, top, 1, bottom - top + 1));
+        else
+            glyphs.push_back(QRect(x, top, 1, bottom - top + 1));
+    }
+    return glyphs;
+}
+
+TEST_F(RecordingTest, DigitsShownSmallerKeepTheirShapesAtEveryRatio) {
+    // However far the picture shrinks, each digit keeps its counters and is
+    // as tall as at the legible size, 6 pixels.
+    // Wide enough that the digits, larger than their cells, stay on it.
+    bitmap.SetWidth(300);
+    canvas.Font.Color = RGBColor(255, 0, 0);
+    canvas.TextOut(2, 8, QStringLiteral("0 1 2 3 4 5 6 7 8 9"));
+    const int counters[] = {1, 0, 0, 0, 1, 0, 1, 0, 2, 1};
+    for (const double ratio : {0.95, 0.91, 0.8, 0.73, 0.7, 0.59, 0.5, 0.4, 0.3}) {
+        const QImage device = bitmap.Render(ratio);
+        const std::vector<QRect> digits = InkColumns(device);
+        ASSERT_EQ(digits.size(), 10u) << Named(ratio);
+        for (int d = 0; d < 10; ++d) {
+            EXPECT_GE(digits[d].height(), 6) << Named(ratio) << ", digit " << d;
+            EXPECT_EQ(Counters(device, digits[d].adjusted(-1, -1, 1, 1), qRgb(255, 255, 255)),
+                      counters[d])
+                << Named(ratio) << ", digit " << d;
+        }
+    }
+}
+
+TEST_F(RecordingTest, AnExponentStaysBesideItsFactorAtEveryRatio) {
+    // The factor label as the x axis draws it: "*10" and, where its box
+    // ends and four rows higher, the exponent on its opaque box. Shown
+    // smaller, with the text kept legible and so larger than its cells, the
+    // exponent's box still covers nothing of the factor, and the exponent
+    // is whole.
+    canvas.Font.Color = RGBColor(255, 0, 0);
+    const int factorEnd = 5 + canvas.TextExtent(QStringLiteral("*10")).width();
+    const auto draw = [&](bool factor, bool exponent) {
+        bitmap.SetWidth(0);
+        bitmap.SetWidth(160);
+        if (factor)
+            canvas.TextOut(5, 8, QStringLiteral("*10"));
+        if (exponent)
+            canvas.TextOut(factorEnd, 4, QStringLiteral("84"));
+    };
+    for (const double ratio : {1.0, 0.8, 0.73, 0.59, 0.5, 0.3}) {
+        draw(true, false);
+        const QImage factor = bitmap.Render(ratio);
+        draw(false, true);
+        const QImage exponent = bitmap.Render(ratio);
+        draw(true, true);
+        const QImage both = bitmap.Render(ratio);
+        int covered = 0;
+        int inked[3] = {};
+        for (int y = 0; y < both.height(); ++y) {
+            for (int x = 0; x < both.width(); ++x) {
+                covered += !IsWhite(factor, x, y) && both.pixel(x, y) != factor.pixel(x, y);
+                inked[0] += !IsWhite(factor, x, y);
+                inked[1] += !IsWhite(exponent, x, y);
+                inked[2] += !IsWhite(both, x, y);
+            }
+        }
+        EXPECT_EQ(covered, 0) << Named(ratio);
+        EXPECT_EQ(inked[2], inked[0] + inked[1]) << Named(ratio);
     }
 }
 
