@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The 7-inch touch screen: the plot is shown smaller, the panel beside it.
         Screen{"Touch800x480", {800, 480}, {}, 1, false},
         Screen{"Vga640x480", {640, 480}, {}, 1, false},
+        // The 3.5-inch display of a Raspberry Pi: the plot at 0.6, its
+        // labels at the legible size.
+        Screen{"Pi480x320", {480, 320}, {}, 1, false},
         // Projectors and laptops with scaling on.
         Screen{"Projector1024x768At1_5", {1024, 768}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},
         Screen{"Laptop1280x720At1_5", {1280, 720}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},

@@ -1,4 +1,5 @@
-// The shapes of glyphs in a picture: their counters (the holes of 0, 4, 6, 8 and 9) and ink heights.
+// The shapes of glyphs in a picture: their counters (the holes of 0, 4, 6, 8 and 9) and ink
+// heights.
 #pragma once
 
 #include <QImage>
@@ -27,8 +28,8 @@ inline int Counters(const QImage& image, const QRect& box, QRgb background) {
             while (!todo.empty()) {
                 const auto [cx, cy] = todo.back();
                 todo.pop_back();
-                open = open || cx == inside.left() || cx == inside.right() ||
-                       cy == inside.top() || cy == inside.bottom();
+                open = open || cx == inside.left() || cx == inside.right() || cy == inside.top() ||
+                       cy == inside.bottom();
                 for (const auto [nx, ny] :
                      {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
                     if (!inside.contains(nx, ny) || seen[index(nx, ny)] ||
