@@ -118,7 +118,8 @@ public:
     // ratio has changed since the last call; at ratio 1 Image() itself.
     // Shown on a screen of another ratio (a surface shown smaller than its
     // logical size), it carries that screen's ratio as its devicePixelRatio
-    // instead, and its pens are as wide as on that screen unshrunk.
+    // instead, and its pens are as wide as on that screen unshrunk. It is in
+    // the screen's 32-bit format (Format_RGB32), the same colours.
     const QImage& DeviceImage(double ratio, double screenRatio);
     const QImage& DeviceImage(double ratio) { return DeviceImage(ratio, ratio); }
 

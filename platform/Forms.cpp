@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -195,10 +196,15 @@ void TForm::FollowScreen() {
         return;
     // Windows stand where the last arrangement put them at the size it gave
     // them, so a difference is the user's doing (a size only as far as the
-    // window manager rounds it: a logical pixel).
-    if (m_arranged && pos() != *m_arranged) {
-        m_placed = pos();
-        m_position = pos();
+    // window manager rounds it: a logical pixel). Qt may take the frame's
+    // place for the client area's until the window manager tells it
+    // otherwise, and so report the frame a margin off where it stands.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint at = pos();
+    if (m_arranged && at != *m_arranged &&
+        at != *m_arranged - QPoint(margins.left(), margins.top())) {
+        m_placed = at;
+        m_position = at;
     }
     const QSize shown = size();
     if (m_zoom == 1 && m_requested &&

@@ -236,22 +236,38 @@ void Recording::Resize(QSize size) {
     ++m_version;
 }
 
-QImage Recording::Render(QSize size, double ratio, double penRatio) const {
+QImage Recording::Render(QSize size, double ratio, double penRatio, QImage::Format format) const {
     const PixelGrid grid(ratio, penRatio);
-    QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB888);
+    // Painted in the raster engine's own 32-bit format, which it fills and
+    // blends fastest and the screen takes as it is; the colours are 24-bit
+    // either way.
+    QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.fill(Qt::white);
+    auto kept = m_kept.cbegin();
+    // The clear every Draw starts with covers the surface in one colour:
+    // filled directly, as Add fills it (a painter hands so many rows to
+    // Qt's thread pool, and the hand-over costs more than the fill).
+    const Rectangle* whole =
+        kept != m_kept.cend() && kept->Visible == size ? CoveringWhole(kept->What, size) : nullptr;
+    if (whole && whole->Pen.Color == whole->Brush.Color) {
+        image.fill(ToQColor(whole->Brush.Color));
+        ++kept;
+    } else {
+        image.fill(Qt::white);
+    }
     QPainter painter(&image);
     PrepareAliased(painter);
     Painter paint(painter, grid, m_scaledFace);
-    for (const Kept& kept : m_kept) {
+    for (; kept != m_kept.cend(); ++kept) {
         painter.setClipping(false);
-        if (kept.Visible != size)
-            painter.setClipRect(grid.Cells(QRect(QPoint(0, 0), kept.Visible)));
-        std::visit(paint, kept.What);
+        if (kept->Visible != size)
+            painter.setClipRect(grid.Cells(QRect(QPoint(0, 0), kept->Visible)));
+        std::visit(paint, kept->What);
     }
     painter.end();
+    if (format != image.format())
+        image = std::move(image).convertToFormat(format);
     image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -139,9 +139,12 @@ public:
     void Resize(QSize size);
     // The surface of this size at ratio device pixels to a logical one: white,
     // then every kept operation, its pens as wide as penRatio makes them
-    // (PixelGrid). The image carries the ratio as its devicePixelRatio; it
-    // is null when the size is empty.
-    QImage Render(QSize size, double ratio, double penRatio) const;
+    // (PixelGrid), in this format: the surface's own, or the screen's
+    // 32-bit one, which a window shows without converting it. The image
+    // carries the ratio as its devicePixelRatio; it is null when the size
+    // is empty.
+    QImage Render(QSize size, double ratio, double penRatio,
+                  QImage::Format format = QImage::Format_RGB888) const;
     QImage Render(QSize size, double ratio) const { return Render(size, ratio, ratio); }
 
     // Changes with every Add and Resize, so that a rendering can be reused

@@ -371,11 +371,14 @@ TEST_F(RecordingTest, TheDeviceImageIsMadeAgainOnlyWhenTheDrawingOrTheRatioChang
     EXPECT_EQ(bitmap.DeviceImage(1).cacheKey(), bitmap.Image().cacheKey());
     const qint64 first = bitmap.DeviceImage(1.5).cacheKey();
     EXPECT_EQ(bitmap.DeviceImage(1.5).cacheKey(), first);
-    EXPECT_TRUE(bitmap.DeviceImage(1.5) == bitmap.Render(1.5));
+    const auto rendered = [&](double ratio) {
+        return bitmap.Render(ratio).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(bitmap.DeviceImage(1.5) == rendered(1.5));
     canvas.LineTo(10, 30);
     const qint64 drawn = bitmap.DeviceImage(1.5).cacheKey();
     EXPECT_NE(drawn, first);
-    EXPECT_TRUE(bitmap.DeviceImage(1.5) == bitmap.Render(1.5));
+    EXPECT_TRUE(bitmap.DeviceImage(1.5) == rendered(1.5));
     EXPECT_NE(bitmap.DeviceImage(2).cacheKey(), drawn);
     EXPECT_EQ(bitmap.DeviceImage(2).size(), QSize(120, 80));
 }
