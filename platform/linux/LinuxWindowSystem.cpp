@@ -18,6 +18,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/linux/PlatformChoice.h"
+#include "platform/linux/XWaylandScaling.h"
 #include "platform/Placement.h"
 
 namespace vcl {
@@ -28,7 +29,16 @@ const WindowSystem& TheWindowSystem() {
 }
 
 QByteArray LinuxWindowSystem::Platforms() const {
-    return ChoosePlatforms(SessionEnvironment::Current());
+    SessionEnvironment environment = SessionEnvironment::Current();
+    // Asked only where the answer can change the choice: a Wayland session
+    // with an X display and no platform chosen by the user.
+    if (environment.Platform.isEmpty() && IsWaylandSession(environment) &&
+        !environment.X11Display.isEmpty()) {
+        const auto outputs = WaylandOutputs(environment.WaylandDisplay);
+        const auto root = outputs ? XRootSize(environment.X11Display) : std::nullopt;
+        environment.XWindowsEnlarged = root && EnlargesXWindows(*outputs, *root);
+    }
+    return ChoosePlatforms(environment);
 }
 
 QString LinuxWindowSystem::NoDisplayMessage(const QString& program,
@@ -85,8 +95,25 @@ QSize LinuxWindowSystem::GrantedSize(const QWidget& window, QSize size) const {
                  vcl::GrantedSize(size.height(), base.height(), ratio));
 }
 
+namespace {
+
+// What a Wayland client keeps free of a screen's height for the desktop's
+// panels: KDE's default, the tallest (GNOME's top bar and weston's panel
+// take 32).
+constexpr int WaylandPanelAllowance = 44;
+
+} // namespace
+
 QRect LinuxWindowSystem::FrameArea(const QScreen& screen) const {
     QRect area = screen.availableGeometry();
+    // A Wayland client learns neither where its windows stand nor what the
+    // desktop's panels take of the screen (Qt asks the compositor for no
+    // bounds), and the compositor places them: frames that fit the screen
+    // less the height of a panel can be placed wholly on its free area.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        area.adjust(0, 0, 0, -WaylandPanelAllowance);
+        return area;
+    }
     // At a fractional ratio Qt rounds the position, the client size and each
     // frame margin to device pixels one by one, so the frame may come out a
     // pixel or two larger than its logical size says, and, asked to stand at

@@ -30,14 +30,19 @@ void MakeX11SocketFolder() {
 
 } // namespace
 
-Weston::Weston(bool xwayland) {
+Weston::Weston(bool xwayland, Output output) {
     if (xwayland)
         MakeX11SocketFolder();
-    char pattern[] = "/tmp/lt-e2e-weston-XXXXXX";
-    m_runtimeDir = mkdtemp(pattern);
     const std::string log = m_runtimeDir + "/weston.log";
-    std::vector<std::string> command{"weston", "--backend=headless-backend.so",
-                                     "--socket=" + m_socket, "--idle-time=0", "--log=" + log};
+    // The output's size is in logical pixels: at scale 2 its mode is twice as wide.
+    std::vector<std::string> command{"weston",
+                                     "--backend=headless-backend.so",
+                                     "--width=" + std::to_string(output.Width),
+                                     "--height=" + std::to_string(output.Height),
+                                     "--scale=" + std::to_string(output.Scale),
+                                     "--socket=" + m_socket,
+                                     "--idle-time=0",
+                                     "--log=" + log};
     if (xwayland)
         command.push_back("--xwayland");
     m_compositor.Start(command, {"XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY", "DISPLAY"});
@@ -68,13 +73,5 @@ Weston::Weston(bool xwayland) {
 
 Weston::~Weston() {
     m_compositor.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_runtimeDir, ignored);
-}
-
-EnvironmentChanges Weston::SessionEnvironment() const {
-    EnvironmentChanges environment{"XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY=" + m_socket,
-                                   "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM"};
-    environment.push_back(m_xDisplay.empty() ? "DISPLAY" : "DISPLAY=" + m_xDisplay);
-    return environment;
+    removeRuntimeDir();
 }
