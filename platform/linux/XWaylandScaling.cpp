@@ -44,17 +44,16 @@ public:
                 dlsym(m_library, name));
             return function != nullptr;
         };
-        m_usable = find(connect, "wl_display_connect") &&
-                   find(disconnect, "wl_display_disconnect") &&
-                   find(roundtrip, "wl_display_roundtrip") &&
-                   find(marshalConstructor, "wl_proxy_marshal_constructor") &&
-                   find(marshalConstructorVersioned, "wl_proxy_marshal_constructor_versioned") &&
-                   find(addListener, "wl_proxy_add_listener") &&
-                   find(destroy, "wl_proxy_destroy") &&
-                   (registryInterface = static_cast<const wl_interface*>(
-                        dlsym(m_library, "wl_registry_interface"))) &&
-                   (outputInterface = static_cast<const wl_interface*>(
-                        dlsym(m_library, "wl_output_interface")));
+        m_usable =
+            find(connect, "wl_display_connect") && find(disconnect, "wl_display_disconnect") &&
+            find(roundtrip, "wl_display_roundtrip") &&
+            find(marshalConstructor, "wl_proxy_marshal_constructor") &&
+            find(marshalConstructorVersioned, "wl_proxy_marshal_constructor_versioned") &&
+            find(addListener, "wl_proxy_add_listener") && find(destroy, "wl_proxy_destroy") &&
+            (registryInterface =
+                 static_cast<const wl_interface*>(dlsym(m_library, "wl_registry_interface"))) &&
+            (outputInterface =
+                 static_cast<const wl_interface*>(dlsym(m_library, "wl_output_interface")));
     }
     ~WaylandClient() {
         if (m_library)
@@ -118,8 +117,8 @@ WaylandOutput& OutputOf(Probe& probe, wl_proxy* output) {
 const OutputListener Outputs{
     [](void*, wl_proxy*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
        const char*, const char*, std::int32_t) {},
-    [](void* data, wl_proxy* output, std::uint32_t flags, std::int32_t width,
-       std::int32_t height, std::int32_t) {
+    [](void* data, wl_proxy* output, std::uint32_t flags, std::int32_t width, std::int32_t height,
+       std::int32_t) {
         if (flags & ModeCurrent)
             OutputOf(*static_cast<Probe*>(data), output).Mode = QSize(width, height);
     },
@@ -143,10 +142,8 @@ const RegistryListener Registry{
             return;
         probe.Proxies.push_back(proxy);
         probe.Outputs.push_back({});
-        probe.Client->addListener(proxy,
-                                  reinterpret_cast<void (**)(void)>(
-                                      const_cast<OutputListener*>(&Outputs)),
-                                  data);
+        probe.Client->addListener(
+            proxy, reinterpret_cast<void (**)(void)>(const_cast<OutputListener*>(&Outputs)), data);
     },
     [](void*, wl_proxy*, std::uint32_t) {},
 };
@@ -161,15 +158,15 @@ std::optional<std::vector<WaylandOutput>> WaylandOutputs(const QByteArray& displ
     if (!connection)
         return std::nullopt;
     Probe probe{&client, {}, {}};
-    wl_proxy* registry = client.marshalConstructor(reinterpret_cast<wl_proxy*>(connection),
-                                                   DisplayGetRegistry, client.registryInterface,
-                                                   nullptr);
+    wl_proxy* registry =
+        client.marshalConstructor(reinterpret_cast<wl_proxy*>(connection), DisplayGetRegistry,
+                                  client.registryInterface, nullptr);
     bool answered = false;
     if (registry) {
         probe.Proxies.push_back(registry);
-        client.addListener(registry,
-                           reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&Registry)),
-                           &probe);
+        client.addListener(
+            registry, reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&Registry)),
+            &probe);
         // The globals, then what each output bound among them says.
         answered = client.roundtrip(connection) >= 0 && client.roundtrip(connection) >= 0;
     }

@@ -29,8 +29,8 @@ class SessionBus {
 public:
     explicit SessionBus(const std::string& runtimeDir)
         : m_address("unix:path=" + runtimeDir + "/bus") {
-        m_daemon.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + m_address},
-                       {});
+        m_daemon.Start(
+            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + m_address}, {});
         if (!Poll([&] { return IsSocket(runtimeDir + "/bus") || !m_daemon.Running(); }, Patience) ||
             !m_daemon.Running())
             throw std::runtime_error("dbus-daemon did not start: " + m_daemon.Output());
@@ -161,9 +161,9 @@ public:
                                  "while kill -0 $PPID 2>/dev/null; do sleep 1; done\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         m_compositor.Start({copy, "--virtual", "--width", std::to_string(output.Width), "--height",
-                            std::to_string(output.Height), "--scale",
-                            std::to_string(output.Scale), "--xwayland", "--socket", m_socket,
-                            "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", script},
+                            std::to_string(output.Height), "--scale", std::to_string(output.Scale),
+                            "--xwayland", "--socket", m_socket, "--no-lockscreen",
+                            "--no-global-shortcuts", "--no-kactivities", script},
                            CompositorEnvironment(m_runtimeDir, m_bus));
         const std::string told = m_runtimeDir + "/display";
         const bool ready = Poll(
