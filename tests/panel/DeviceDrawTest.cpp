@@ -117,6 +117,33 @@ TEST_F(DeviceDrawTest, ASurfaceShownALittleSmallerKeepsItsPensWidths) {
     EXPECT_GE(RunThrough(device, int(middle.x()), int(middle.y()), true, Lime), 3);
 }
 
+TEST_F(DeviceDrawTest, LabelsAreNeverSmallerThanTheLegibleSize) {
+    // The label "-5" under the x axis, at (45, 255) of the surface, its digit
+    // as tall as its ratio makes it, and never shorter than at the legible
+    // size (6 pixels) on a plot shown smaller. The heights are kept in the
+    // test's properties ("ratio 0.59": 6).
+    PressDraw();
+    int previous = 0;
+    for (const double ratio : {0.3, 0.5, 0.59, 0.73, 0.91, 1.0, 1.25, 1.48, 1.5, 1.75, 2.0, 3.0}) {
+        const QImage device = Draw2D->Image1->Bitmap().Render(ratio, std::max(ratio, 1.0));
+        const int reach = static_cast<int>(std::ceil(14 * std::max(ratio, 1.0)));
+        const QRect label(Edge(45, ratio), Edge(255, ratio), reach, reach);
+        int top = device.height();
+        int bottom = -1;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                if (device.valid(x, y) && device.pixelColor(x, y) == Red) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int height = bottom - top + 1;
+        RecordProperty("ratio " + std::to_string(ratio).substr(0, 4), height);
+        EXPECT_GE(height, 6) << Named(ratio);
+        EXPECT_GE(height, previous) << Named(ratio);
+        previous = height;
+    }
+}
+
 TEST_F(DeviceDrawTest, TheTrianglesSidesHaveOneWidthAlongTheirLength) {
     // The transformed triangle lies over the triangle: corners (167, 292),
     // (292, 42) and (375, 146), pen width 2. Across a side the runs of its
