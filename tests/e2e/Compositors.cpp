@@ -3,20 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
 #include "tests/e2e/Weston.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool IsSocket(const std::string& path) {
     struct stat info {};
@@ -170,7 +162,7 @@ public:
             [&] {
                 if (!m_compositor.Running())
                     return true;
-                std::string display = ReadFile(told);
+                std::string display = FileText(told);
                 if (!IsSocket(m_runtimeDir + "/" + m_socket) || display.empty() ||
                     display.back() != '\n')
                     return false;

@@ -1,22 +1,13 @@
 #include "tests/e2e/Weston.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // weston puts XWayland's sockets into /tmp/.X11-unix but, unlike an X server,
 // does not make the folder, which a Debian system makes as it boots
@@ -59,7 +50,7 @@ Weston::Weston(bool xwayland, Output output) {
             if (!xwayland)
                 return true;
             std::smatch match;
-            const std::string logged = ReadFile(log);
+            const std::string logged = FileText(log);
             if (!std::regex_search(logged, match, listening))
                 return false;
             m_xDisplay = match[1];
@@ -68,7 +59,7 @@ Weston::Weston(bool xwayland, Output output) {
         Patience);
     if (!ready || !m_compositor.Running())
         throw std::runtime_error("weston did not start: " + m_compositor.Output() + "\n" +
-                                 ReadFile(log));
+                                 FileText(log));
 }
 
 Weston::~Weston() {

@@ -375,14 +375,24 @@ std::vector<std::string> XSession::AtomNames(Window window, const std::string& p
     return names;
 }
 
-void XSession::Close(Window window) {
+XEvent XSession::clientMessage(Window window, const char* type, std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(m_x, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    int i = 0;
+    for (const long item : data)
+        event.xclient.data.l[i++] = item;
+    return event;
+}
+
+long XSession::atom(const char* name) {
+    return static_cast<long>(XInternAtom(m_x, name, False));
+}
+
+void XSession::Close(Window window) {
+    XEvent event = clientMessage(window, "WM_PROTOCOLS", {atom("WM_DELETE_WINDOW"), CurrentTime});
     XSendEvent(m_x, window, False, NoEventMask, &event);
     XFlush(m_x);
     Settle();
@@ -420,17 +430,10 @@ void XSession::Iconify(Window window) {
 }
 
 void XSession::Maximize(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(m_x, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
-    event.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(m_x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] =
-        static_cast<long>(XInternAtom(m_x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 1; // as a user does
+    // Added, as a user adds it.
+    XEvent event = clientMessage(
+        window, "_NET_WM_STATE",
+        {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
     XSendEvent(m_x, DefaultRootWindow(m_x), False,
                SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(m_x);

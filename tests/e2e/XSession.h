@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -145,6 +146,9 @@ public:
 
 private:
     void open();
+    // A client message of this type about window, its 32-bit items first.
+    XEvent clientMessage(Window window, const char* type, std::initializer_list<long> data);
+    long atom(const char* name);
     void startOpenbox();
     // The window's frame, or the window itself when it has none.
     Window outermost(Window window);
