@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -76,6 +77,10 @@ TApplication::TApplication(int& argc, char** argv)
     TForm::SetOwner(this);
     InstallAccessibleRoles();
     QApplication::setQuitOnLastWindowClosed(false);
+    m_follow = std::make_unique<QTimer>();
+    m_follow->setSingleShot(true);
+    m_follow->setInterval(0);
+    QObject::connect(m_follow.get(), &QTimer::timeout, [this] { followScreens(); });
     QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
     m_title = TitleFromPath(QApplication::applicationFilePath());
 }
@@ -165,15 +170,7 @@ void TApplication::ScreenChanged() {
     // A change of screen comes as a burst of signals (the size, then the
     // free area once the window manager has made it out, the resolution):
     // the windows follow once, after all of them.
-    if (std::exchange(m_followPending, true))
-        return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [this] {
-            m_followPending = false;
-            followScreens();
-        },
-        Qt::QueuedConnection);
+    m_follow->start();
 }
 
 void TApplication::followScreens() {

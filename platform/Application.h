@@ -12,6 +12,7 @@
 #include "platform/Events.h"
 #include "platform/FormOwner.h"
 
+class QTimer;
 class QWidget;
 
 namespace vcl {
@@ -94,6 +95,8 @@ private:
     void restoreOthers();
 
     std::unique_ptr<QtSession> m_qt;
+    // Runs followScreens once the events of a change of screen are in.
+    std::unique_ptr<QTimer> m_follow;
     std::vector<TForm*> m_forms;
     std::vector<TForm*> m_minimizedWithMain;
     TForm* m_mainForm = nullptr;
@@ -105,7 +108,6 @@ private:
     int m_exitCode = 0;
     bool m_arranging = false;
     bool m_arrangeAgain = false;
-    bool m_followPending = false;
 };
 
 extern TApplication* Application;

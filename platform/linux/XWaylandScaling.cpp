@@ -168,7 +168,9 @@ std::optional<std::vector<WaylandOutput>> WaylandOutputs(const QByteArray& displ
             registry, reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&Registry)),
             &probe);
         // The globals, then what each output bound among them says.
-        answered = client.roundtrip(connection) >= 0 && client.roundtrip(connection) >= 0;
+        answered = true;
+        for (int round = 0; round < 2 && answered; ++round)
+            answered = client.roundtrip(connection) >= 0;
     }
     for (wl_proxy* proxy : probe.Proxies)
         client.destroy(proxy);

@@ -30,7 +30,7 @@ inline int Counters(const QImage& image, const QRect& box, QRgb background) {
                 todo.pop_back();
                 open = open || cx == inside.left() || cx == inside.right() || cy == inside.top() ||
                        cy == inside.bottom();
-                for (const auto [nx, ny] :
+                for (const auto& [nx, ny] :
                      {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
                     if (!inside.contains(nx, ny) || seen[index(nx, ny)] ||
                         image.pixel(nx, ny) != background)
