@@ -212,6 +212,18 @@ TEST_P(ScaledScreen, ThePlotIsDrawnAtTheScreensResolution) {
         EXPECT_TRUE(picture->Cell(along, 246) == White) << along;
         EXPECT_TRUE(picture->Cell(254, along + 5) == White) << along + 5;
     }
+    // The x axis whole under the factor label's exponent, whose opaque box
+    // starts the row below it: the rows the axis covers at column 10 it
+    // covers to the plot's edge.
+    std::vector<int> axisRows;
+    for (int y = Device(246); y < Device(255); ++y)
+        if (picture->At(Device(10), y) == Red)
+            axisRows.push_back(y);
+    EXPECT_EQ(static_cast<int>(axisRows.size()), pen);
+    for (int column = Device(440); column < size; ++column)
+        for (const int y : axisRows)
+            EXPECT_TRUE(picture->At(column, y) == Red) << "x axis at device column " << column;
+
     // Half way along each side of the transformed triangle.
     for (const auto& [px, py] : {std::pair{229.5, 167.0}, {333.5, 94.0}, {271.0, 219.0}})
         EXPECT_TRUE(picture->Point(px, py) == Lime) << px << "," << py;
@@ -222,12 +234,13 @@ TEST_P(ScaledScreen, ThePlotIsDrawnAtTheScreensResolution) {
 std::string Name(const testing::TestParamInfo<Scaling>& info) {
     return info.param.Name;
 }
-INSTANTIATE_TEST_SUITE_P(, ScaledScreen,
-                         testing::Values(Scaling{"ScaleFactor2", {"QT_SCALE_FACTOR=2"}, "", 2},
-                                         Scaling{
-                                             "ScaleFactor1_5", {"QT_SCALE_FACTOR=1.5"}, "", 1.5},
-                                         Scaling{"XftDpi192", {}, "Xft.dpi:\t192\n", 2}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    , ScaledScreen,
+    testing::Values(Scaling{"ScaleFactor2", {"QT_SCALE_FACTOR=2"}, "", 2},
+                    Scaling{"ScaleFactor1_5", {"QT_SCALE_FACTOR=1.5"}, "", 1.5},
+                    Scaling{"ScaleFactor1_75", {"QT_SCALE_FACTOR=1.75"}, "", 1.75},
+                    Scaling{"XftDpi192", {}, "Xft.dpi:\t192\n", 2}),
+    Name);
 
 } // namespace
 
