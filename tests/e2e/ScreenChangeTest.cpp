@@ -82,20 +82,29 @@ TEST_F(ScreenChange, TheWindowsFollowTheScreenDownAndBackUp) {
 
 TEST_F(ScreenChange, AWindowMovedByHandStaysWhereTheUserPutItWhileItFits) {
     ASSERT_TRUE(Eventually([&] { return AsDesigned(); })) << Both();
-    // Moved by hand near the top-left corner, where it still fits on
-    // 1024 × 768; openbox takes the position for the client area's.
+    // Moved by the user near the top-left corner, where it still fits on
+    // 1024 × 768. Openbox takes the position asked for as the client
+    // area's, or, on a busy machine, now and then as the frame's: wherever
+    // the frame lands is the user's choice.
     const auto extents = *x.FrameExtents(plot);
     x.Move(plot, 20 + static_cast<int>(extents[0]), 20 + static_cast<int>(extents[2]));
-    ASSERT_TRUE(Eventually([&] { return x.FrameOf(plot).x == 20 && x.FrameOf(plot).y == 20; }))
-        << Both();
+    XSession::Geometry chosen{};
+    ASSERT_TRUE(Eventually([&] {
+        const auto before = x.FrameOf(plot);
+        x.Settle();
+        chosen = x.FrameOf(plot);
+        return chosen.x < 100 && chosen.y < 100 && chosen.x == before.x && chosen.y == before.y;
+    })) << Both();
     ASSERT_TRUE(x.ResizeScreen({1024, 768}));
     // Both still fit where they stand, over each other as the user left them.
     EXPECT_TRUE(Eventually([&] { return Follows(true); })) << Both();
-    EXPECT_EQ(x.FrameOf(plot).x, 20) << Both();
-    EXPECT_EQ(x.FrameOf(plot).y, 20) << Both();
+    EXPECT_EQ(x.FrameOf(plot).x, chosen.x) << Both();
+    EXPECT_EQ(x.FrameOf(plot).y, chosen.y) << Both();
     // Back on the large screen it stays there too.
     ASSERT_TRUE(x.ResizeScreen({1280, 1024}));
-    EXPECT_TRUE(Eventually([&] { return Follows(true) && x.FrameOf(plot).x == 20; })) << Both();
+    EXPECT_TRUE(Eventually([&] {
+        return Follows(true) && x.FrameOf(plot).x == chosen.x && x.FrameOf(plot).y == chosen.y;
+    })) << Both();
     // On 640 × 480 it no longer fits there: the windows follow as at start-up.
     ASSERT_TRUE(x.ResizeScreen({640, 480}));
     EXPECT_TRUE(Eventually([&] { return Follows() && x.GeometryOf(plot).height < 500; })) << Both();

@@ -83,22 +83,22 @@ TEST_P(WaylandScale, ThePictureIsSharpAndWhole) {
 
     if (s.Native) {
         // Drawn at the screen's own resolution: buffers at the output's
-        // scale, so that the compositor shows them pixel for pixel.
-        ASSERT_TRUE(Poll(
+        // scale, so that the compositor shows them pixel for pixel. Whole:
+        // the plot's window, frame and all, comes to fit the screen less
+        // the height of a desktop's panel, where the compositor places it.
+        std::optional<std::pair<int, int>> geometry;
+        EXPECT_TRUE(Poll(
             [&] {
                 const std::string trace = x.Output();
+                geometry = WindowGeometry(trace, "Linear Transform");
                 return trace.find("set_title(\"Control panel\")") != std::string::npos &&
-                       WindowGeometry(trace, "Linear Transform").has_value();
+                       geometry && geometry->first <= width && geometry->second <= height - 44;
             },
-            Patience));
-        const std::string trace = x.Output();
-        EXPECT_NE(trace.find("set_buffer_scale(" + std::to_string(s.Scale) + ")"),
+            Patience))
+            << (geometry ? std::to_string(geometry->first) + "x" + std::to_string(geometry->second)
+                         : "no window geometry");
+        EXPECT_NE(x.Output().find("set_buffer_scale(" + std::to_string(s.Scale) + ")"),
                   std::string::npos);
-        // Whole: the plot's window, frame and all, fits the screen less the
-        // height of a desktop's panel, where the compositor places it.
-        const auto geometry = *WindowGeometry(trace, "Linear Transform");
-        EXPECT_LE(geometry.first, width);
-        EXPECT_LE(geometry.second, height - 44) << geometry.first << "x" << geometry.second;
         return;
     }
     // On XWayland: the X window is the picture the compositor shows at its
