@@ -10,7 +10,9 @@
 #include <QPen>
 #include <QRawFont>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/Conversion.h"
@@ -90,7 +92,9 @@ bool DrawFirst(benchmark::State& state, const Ranges& ranges) {
 }
 
 // The Draw command followed by what a scaled screen shows of it: the
-// drawing rendered again at the screen's device pixel ratio.
+// drawing rendered again at the screen's device pixel ratio (at 1 the
+// surface itself, so the Draw alone; below 1 a plot shown smaller on an
+// unscaled screen).
 void BM_DrawRendered(benchmark::State& state, const Ranges& ranges, double ratio) {
     if (!DrawFirst(state, ranges))
         return;
@@ -98,7 +102,7 @@ void BM_DrawRendered(benchmark::State& state, const Ranges& ranges, double ratio
     vcl::TBitmap& bitmap = Draw2D->Image1->Bitmap();
     for (auto _ : state) {
         PressDraw();
-        benchmark::DoNotOptimize(bitmap.DeviceImage(ratio).constBits());
+        benchmark::DoNotOptimize(bitmap.DeviceImage(ratio, std::max(ratio, 1.0)).constBits());
     }
     SkipIfErrorBox(state, boxesBefore);
     state.counters["operations"] = static_cast<double>(Draw2D->Image1->Canvas().Record().Count());
@@ -110,7 +114,7 @@ void BM_Render(benchmark::State& state, const Ranges& ranges, double ratio) {
         return;
     const vcl::TBitmap& bitmap = Draw2D->Image1->Bitmap();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bitmap.Render(ratio).constBits());
+        benchmark::DoNotOptimize(bitmap.Render(ratio, std::max(ratio, 1.0)).constBits());
 }
 
 // The Draw command with labels in a face whose digits differ in width, so
@@ -362,15 +366,17 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
+    // The ratios of a plot shown a little smaller than designed, of an
+    // unscaled screen, and of screens scaled by half, twice and three times.
+    const std::pair<double, const char*> ratios[] = {
+        {0.9, "0.9"}, {1.0, "1"}, {1.5, "1.5"}, {2.0, "2"}, {3.0, "3"}};
     for (const Ranges& ranges : {DefaultRanges, DenseRanges, DensestRanges}) {
-        for (const double ratio : {1.5, 2.0}) {
-            const std::string name =
-                std::string("DrawRendered/") + ranges.Name + "/" + (ratio == 2 ? "2" : "1.5");
+        for (const auto& [ratio, label] : ratios) {
+            const std::string name = std::string("DrawRendered/") + ranges.Name + "/" + label;
             benchmark::RegisterBenchmark(name.c_str(), BM_DrawRendered, ranges, ratio)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
-            const std::string alone =
-                std::string("Render/") + ranges.Name + "/" + (ratio == 2 ? "2" : "1.5");
+            const std::string alone = std::string("Render/") + ranges.Name + "/" + label;
             benchmark::RegisterBenchmark(alone.c_str(), BM_Render, ranges, ratio)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +93,10 @@ TApplication::TApplication(int& argc, char** argv)
     TForm::SetOwner(this);
     InstallAccessibleRoles();
     QApplication::setQuitOnLastWindowClosed(false);
+    m_follow = std::make_unique<QTimer>();
+    m_follow->setSingleShot(true);
+    m_follow->setInterval(0);
+    QObject::connect(m_follow.get(), &QTimer::timeout, [this] { followScreens(); });
     QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
     m_title = TitleFromPath(QApplication::applicationFilePath());
 }
@@ -175,6 +180,19 @@ void TApplication::arrangeOnce() {
     const std::vector<QPoint> positions = ArrangeFrames(frames);
     for (std::size_t i = 0; i < forms.size(); ++i)
         forms[i]->MoveToArranged(positions[i]);
+}
+
+void TApplication::ScreenChanged() {
+    // A change of screen comes as a burst of signals (the size, then the
+    // free area once the window manager has made it out, the resolution):
+    // the windows follow once, after all of them.
+    m_follow->start();
+}
+
+void TApplication::followScreens() {
+    for (TForm* form : m_forms)
+        form->FollowScreen();
+    ArrangeForms();
 }
 
 void TApplication::FormClosed(TForm& form) {

@@ -12,6 +12,7 @@
 #include "platform/Events.h"
 #include "platform/FormOwner.h"
 
+class QTimer;
 class QWidget;
 
 namespace vcl {
@@ -86,8 +87,12 @@ private:
     // The main window stands for the whole application when minimised.
     void FormStateChanged(TForm& form) override;
     void FormDestroyed(TForm& form) override;
+    // A screen changed under a form: once the events of the change are in,
+    // every form follows and all are arranged again, as at start-up.
+    void ScreenChanged() override;
 
     void created(TForm* form);
+    void followScreens();
     void arrangeOnce();
     // Tells every form that a handler has ended, and how.
     void handlerEnded(const std::optional<QString>& error);
@@ -95,6 +100,8 @@ private:
     void restoreOthers();
 
     std::unique_ptr<QtSession> m_qt;
+    // Runs followScreens once the events of a change of screen are in.
+    std::unique_ptr<QTimer> m_follow;
     std::vector<TForm*> m_forms;
     std::vector<TForm*> m_minimizedWithMain;
     TForm* m_mainForm = nullptr;

@@ -186,8 +186,8 @@ void TBitmap::resize(int width, int height) {
     m_canvas.changed();
 }
 
-QImage TBitmap::Render(double ratio) const {
-    return m_canvas.m_recording->Render(QSize(m_width, m_height), ratio);
+QImage TBitmap::Render(double ratio, double penRatio) const {
+    return m_canvas.m_recording->Render(QSize(m_width, m_height), ratio, penRatio);
 }
 
 const QImage& TBitmap::DeviceImage(double ratio, double screenRatio) {
@@ -196,7 +196,8 @@ const QImage& TBitmap::DeviceImage(double ratio, double screenRatio) {
     const std::uint64_t version = m_canvas.m_recording->Version();
     if (m_device.isNull() || ratio != m_deviceRatio || screenRatio != m_screenRatio ||
         version != m_deviceVersion) {
-        m_device = Render(ratio);
+        m_device = m_canvas.m_recording->Render(QSize(m_width, m_height), ratio, screenRatio,
+                                                QImage::Format_RGB32);
         // The image is its own, so this copies nothing.
         m_device.setDevicePixelRatio(screenRatio);
         m_deviceRatio = ratio;

@@ -111,11 +111,15 @@ public:
     // The same drawing at ratio device pixels to a logical one, with that
     // devicePixelRatio (see Recording::Render); at ratio 1 it equals Image()
     // bit for bit.
-    QImage Render(double ratio) const;
-    // Render(ratio), made again only when the drawing or the ratio has
-    // changed since the last call; at ratio 1 Image() itself. Shown on a
-    // screen of another ratio (a surface shown smaller than its logical
-    // size), it carries that screen's ratio as its devicePixelRatio instead.
+    QImage Render(double ratio) const { return Render(ratio, ratio); }
+    // The same with pens as wide as penRatio makes them (PixelGrid).
+    QImage Render(double ratio, double penRatio) const;
+    // Render(ratio, screenRatio), made again only when the drawing or a
+    // ratio has changed since the last call; at ratio 1 Image() itself.
+    // Shown on a screen of another ratio (a surface shown smaller than its
+    // logical size), it carries that screen's ratio as its devicePixelRatio
+    // instead, and its pens are as wide as on that screen unshrunk. It is in
+    // the screen's 32-bit format (Format_RGB32), the same colours.
     const QImage& DeviceImage(double ratio, double screenRatio);
     const QImage& DeviceImage(double ratio) { return DeviceImage(ratio, ratio); }
 

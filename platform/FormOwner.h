@@ -18,6 +18,9 @@ public:
     virtual void FormStateChanged(TForm& form) = 0;
     // The form is going.
     virtual void FormDestroyed(TForm& form) = 0;
+    // The form's window moved to another screen, or its screen changed its
+    // size, free area or resolution: every form follows (TForm::FollowScreen).
+    virtual void ScreenChanged() = 0;
 
 protected:
     ~FormOwner() = default;

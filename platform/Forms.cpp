@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -58,16 +59,15 @@ void TForm::SetClientHeight(int height) {
 }
 
 void TForm::setClientSize(QSize designed) {
-    if (m_zoom == 1) {
-        requestSize(designed);
-    } else {
-        m_designedClient = designed;
-        requestSize(ZoomedSize(designed, m_zoom));
-    }
+    m_designedClient = designed;
+    m_handSize.reset();
+    m_narrowed = false;
+    requestSize(m_zoom == 1 ? designed : ZoomedSize(designed, m_zoom));
     keepFramePosition();
 }
 
 void TForm::requestSize(QSize size) {
+    m_requested = size;
     if (TheWindowSystem().DefersResize(*this)) {
         // It is asked for once exposed.
         m_pendingSize = size;
@@ -126,12 +126,24 @@ void TForm::fitArea() {
         return;
     const QRect area = availableArea(*m_placed);
     const QSize extent = frameExtent();
+    const auto fits = [&](QSize client) {
+        return area.isEmpty() || (client.width() + extent.width() <= area.width() &&
+                                  client.height() + extent.height() <= area.height());
+    };
+    if (m_handSize) {
+        if (fits(*m_handSize))
+            return;
+        m_handSize.reset();
+    }
     if (ShrinkToFit) {
-        const QSize designed = ClientSize();
-        setZoom(ZoomToFit(designed, extent, area), designed);
+        setZoom(ZoomToFit(m_designedClient, extent, area), m_designedClient);
     } else if (!area.isEmpty() && ShownSize().width() + extent.width() > area.width()) {
         // The close button sits at the frame's far end.
+        m_narrowed = true;
         requestSize(QSize(std::max(1, area.width() - extent.width()), ShownSize().height()));
+    } else if (m_narrowed && m_designedClient.width() + extent.width() <= area.width()) {
+        m_narrowed = false;
+        requestSize(m_designedClient);
     }
 }
 
@@ -161,7 +173,9 @@ void TForm::arrange() {
 
 bool TForm::Placed() const {
     const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
-    return m_placed && !hidden;
+    // A maximised or full-screen window is the window manager's to place.
+    const bool managed = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return m_placed && !hidden && !managed;
 }
 
 FramePlacement TForm::FittedPlacement() {
@@ -174,6 +188,65 @@ void TForm::MoveToArranged(QPoint position) {
         m_arranged = position;
         moveFrame(position);
     }
+}
+
+void TForm::FollowScreen() {
+    watchScreen();
+    if (!isVisible() || !m_frameExtent || m_pendingSize)
+        return;
+    // Windows stand where the last arrangement put them at the size it gave
+    // them, so a difference is the user's doing (a size only as far as the
+    // window manager rounds it: a logical pixel). Qt may take the frame's
+    // place for the client area's until the window manager tells it
+    // otherwise, and so report the frame a margin off where it stands.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint at = pos();
+    if (m_arranged && at != *m_arranged &&
+        at != *m_arranged - QPoint(margins.left(), margins.top())) {
+        m_placed = at;
+        m_position = at;
+    }
+    const QSize shown = size();
+    if (m_zoom == 1 && m_requested &&
+        (std::abs(shown.width() - m_requested->width()) > 1 ||
+         std::abs(shown.height() - m_requested->height()) > 1))
+        m_handSize = shown;
+    // The zoom is fitted afresh to the area and to the new ratio's steps.
+    m_fittedZoom = 0;
+}
+
+void TForm::watchScreen() {
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    if (!m_watchingWindow) {
+        m_watchingWindow = true;
+        connect(window, &QWindow::screenChanged, this, [this] {
+            watchScreen();
+            screenChanged();
+        });
+    }
+    QScreen* screen = window->screen();
+    if (screen == m_watched)
+        return;
+    for (const QMetaObject::Connection& connection : m_screenConnections)
+        disconnect(connection);
+    m_screenConnections.clear();
+    m_watched = screen;
+    if (!screen)
+        return;
+    const auto changed = [this] { screenChanged(); };
+    m_screenConnections = {
+        connect(screen, &QScreen::geometryChanged, this, changed),
+        connect(screen, &QScreen::availableGeometryChanged, this, changed),
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, changed),
+        connect(screen, &QScreen::physicalDotsPerInchChanged, this, changed),
+    };
+}
+
+void TForm::screenChanged() {
+    if (s_owner)
+        s_owner->ScreenChanged();
 }
 
 void TForm::keepFramePosition() {
@@ -233,6 +306,8 @@ void TForm::showEvent(QShowEvent* event) {
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
     allowExactSize(ShownSize());
+    TheWindowSystem().FillUnpainted(*this, palette().color(QPalette::Window));
+    watchScreen();
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {

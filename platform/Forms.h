@@ -1,9 +1,13 @@
 // A top-level window built from a design, TForm: its bounds, its frame's place and its zoom.
 #pragma once
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "platform/Events.h"
 #include "platform/FormOwner.h"
@@ -28,6 +32,11 @@ struct FramePlacement;
 // them. A form that shrinks to fit is shown smaller instead, as a whole,
 // where its designed frame does not fit the area (Zoom). Where there is
 // room, every window stands where it was asked to, at its designed size.
+// The same holds whenever the screen changes under a shown window (its
+// size, its free area, its resolution, or another screen for the window):
+// the window follows (FollowScreen), back to its designed place and size
+// where they fit again, and a place or size the user chose by hand stands in
+// for the designed one as long as it fits.
 // Whatever the window system exposes is painted again from the controls, not
 // only copied from what Qt painted before.
 class TForm : public QWidget {
@@ -82,6 +91,10 @@ public:
     FramePlacement FittedPlacement();
     // Puts the frame where the arrangement places it, unless it put it there before.
     void MoveToArranged(QPoint position);
+    // Before an arrangement that follows a changed screen: a place or a size
+    // the user gave the window by hand since the last arrangement becomes
+    // the one asked for, and the zoom is fitted afresh.
+    void FollowScreen();
 
 protected:
     void SetDesignBounds(int left, int top, int width, int height);
@@ -117,6 +130,9 @@ private:
     void setZoom(double zoom, QSize designed);
     // Has the owner arrange every form.
     static void arrange();
+    // Hears of the window's screen and of changes to it, telling the owner.
+    void watchScreen();
+    void screenChanged();
     // Once the window manager has framed the window, the placement asked
     // for is made again with the real frame instead of the designed one.
     void noticeFrame();
@@ -138,8 +154,18 @@ private:
     double m_fittedZoom = 1;
     // A size to ask for once the window is exposed.
     std::optional<QSize> m_pendingSize;
-    // The client area in designed pixels while the form is zoomed.
+    // The client area in designed pixels, as the program last set it.
     QSize m_designedClient;
+    // The client size last asked of the window system.
+    std::optional<QSize> m_requested;
+    // A size the user gave the window by hand, kept while it fits.
+    std::optional<QSize> m_handSize;
+    // Whether the client area was made narrower than designed to fit.
+    bool m_narrowed = false;
+    // The screen whose changes the form hears of, and how.
+    QPointer<QScreen> m_watched;
+    std::vector<QMetaObject::Connection> m_screenConnections;
+    bool m_watchingWindow = false;
 };
 
 } // namespace vcl

@@ -142,8 +142,28 @@ QSize ZoomedSize(QSize client, double zoom) {
             static_cast<int>(std::lround(client.height() * zoom))};
 }
 
+int ResizeStep(double ratio) {
+    if (ratio <= 1 || ratio == std::floor(ratio))
+        return 1;
+    for (int step = 2; step <= 8; ++step) {
+        const double device = step * ratio;
+        if (std::fabs(device - std::round(device)) < 1e-9)
+            return step;
+    }
+    return 1;
+}
+
+namespace {
+
+// The device size of a resize step at this ratio.
+long DeviceStep(double ratio) {
+    return std::lround(ResizeStep(ratio) * ratio);
+}
+
+} // namespace
+
 int ExactSizeBase(int size, double ratio) {
-    const long step = std::lround(ratio);
+    const long step = DeviceStep(ratio);
     if (step <= 1)
         return 0;
     const long wanted = std::lround(size * ratio);
@@ -156,7 +176,7 @@ int ExactSizeBase(int size, double ratio) {
 }
 
 int GrantedSize(int size, int base, double ratio) {
-    const long step = std::lround(ratio);
+    const long step = DeviceStep(ratio);
     if (step <= 1)
         return size;
     const long from = std::lround(base * ratio);

@@ -50,11 +50,18 @@ QSize ZoomedSize(QSize client, double zoom);
 // Qt offers window managers a resize increment of one logical pixel's
 // device size, rounded, from a base of minus that, and they grant only
 // those steps: at 1.75 only even device sizes, so that a client area of 875
-// pixels became 872 or 874. ExactSizeBase is the base size, in logical
-// pixels, that makes a window of this size at this ratio one of the steps;
-// it is best set before the window is mapped, as a window manager may
-// change a size it granted when the base changes. GrantedSize is the
-// largest size up to this one that is a step from the base given.
+// pixels became 872 or 874; and a size granted there, such as a maximised
+// window's 1581 rows, may be no whole number of logical pixels, which
+// leaves the device rows past the last logical one unpainted. ResizeStep is
+// the increment, in logical pixels, that makes every step a whole number of
+// device pixels too: the fewest logical pixels whose device size is whole
+// (4 at 1.75, 7 device pixels), 1 at a whole ratio or where no number up to
+// 8 is. ExactSizeBase is the base size, in logical pixels, that makes a
+// window of this size at this ratio one of the steps; it is best set before
+// the window is mapped, as a window manager may change a size it granted
+// when the base changes. GrantedSize is the largest size up to this one
+// that is a step from the base given.
+int ResizeStep(double ratio);
 int ExactSizeBase(int size, double ratio);
 int GrantedSize(int size, int base, double ratio);
 

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "numeric/Saturated.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 namespace vcl {
 
@@ -36,7 +38,7 @@ QRect PixelGrid::Cells(const QRect& logical) const {
 int PixelGrid::PenWidth(int width) const {
     if (width <= 0)
         return width;
-    return std::max(1, Saturated(std::floor(width * m_ratio + 0.5)));
+    return std::max(1, Saturated(std::floor(width * m_penRatio + 0.5)));
 }
 
 double PixelGrid::LineCoordinate(double x, int width, Align align) const {
@@ -46,33 +48,43 @@ double PixelGrid::LineCoordinate(double x, int width, Align align) const {
     const int deviceShift = deviceCovered / 2;
     if (x == std::floor(x)) {
         const double first = x - shift;
+        const double start = std::floor(first * m_ratio + 0.5);
+        const double end = std::floor((first + covered) * m_ratio + 0.5);
         // Below ratio 1 a pen's cells may hold fewer device pixels than its
         // device width, or none: the device pen then ends where its cells
         // end, so that a label's box drawn right of or below the line, where
         // labels go, keeps off it as on the surface.
-        if (m_ratio < 1 && align == Align::First) {
-            const double start = std::floor(first * m_ratio + 0.5);
-            const double end = std::floor((first + covered) * m_ratio + 0.5);
+        const bool keepToEnd =
+            m_ratio < 1 ? align != Align::Last : align == Align::Line && covered == 1;
+        if (keepToEnd)
             return std::min(start, end - deviceCovered) + deviceShift;
-        }
-        if (align == Align::First)
-            return std::floor(first * m_ratio + 0.5) + deviceShift;
-        return std::floor((first + covered) * m_ratio + 0.5) - deviceCovered + deviceShift;
+        if (align == Align::Last)
+            return end - deviceCovered + deviceShift;
+        return start + deviceShift;
     }
     // Written so that ratio 1 gives x itself, to the last bit.
     return x * m_ratio + (deviceShift - shift * m_ratio);
 }
 
-QRawFont ScaledFace::For(const QRawFont& face, double ratio) {
-    if (ratio == 1)
+QRawFont ScaledFace::For(const QRawFont& face, double pixelSize) {
+    if (pixelSize == face.pixelSize())
         return face;
-    if (!m_face.isValid() || ratio != m_ratio || !(m_from == face)) {
+    if (!m_face.isValid() || pixelSize != m_size || !(m_from == face)) {
         m_from = face;
-        m_ratio = ratio;
+        m_size = pixelSize;
         m_face = face;
-        m_face.setPixelSize(face.pixelSize() * ratio);
+        m_face.setPixelSize(pixelSize);
     }
     return m_face;
+}
+
+double DevicePixelSize(double size, double ratio) {
+    if (ratio >= 1)
+        return size * ratio;
+    // Fractional sizes below the design's close counters a whole size keeps
+    // open (9.75 pixels fills the lower hole of the 8).
+    const double whole = std::floor(size * ratio);
+    return std::max(whole, std::min(size, static_cast<double>(LegibleFontPixels)));
 }
 
 namespace {
@@ -87,9 +99,10 @@ public:
         setPen(line.Pen, Qt::RoundCap, Qt::RoundJoin);
         const QLineF& s = line.Segment;
         const int width = line.Pen.Width;
-        m_painter.drawLine(
-            QLineF(m_grid.LineCoordinate(s.x1(), width), m_grid.LineCoordinate(s.y1(), width),
-                   m_grid.LineCoordinate(s.x2(), width), m_grid.LineCoordinate(s.y2(), width)));
+        const auto at = [&](double v) {
+            return m_grid.LineCoordinate(v, width, PixelGrid::Align::Line);
+        };
+        m_painter.drawLine(QLineF(at(s.x1()), at(s.y1()), at(s.x2()), at(s.y2())));
     }
 
     void operator()(const Recording::Rectangle& rectangle) {
@@ -112,13 +125,25 @@ public:
     }
 
     void operator()(const Recording::Text& text) {
-        const QRect box = m_grid.Cells(text.Box);
+        const double size = text.Face->pixelSize();
+        const double deviceSize = DevicePixelSize(size, m_grid.Ratio());
+        // The text's own scale: the ratio, unless the face is kept legible.
+        const double scale = size > 0 ? deviceSize / size : m_grid.Ratio();
+        QRect box = m_grid.Cells(text.Box);
+        if (scale > m_grid.Ratio()) {
+            box.setSize(QSize(static_cast<int>(std::ceil(text.Box.width() * scale)),
+                              static_cast<int>(std::ceil(text.Box.height() * scale))));
+            if (m_lastText && m_lastText->Logical.right() + 1 == text.Box.left() &&
+                m_lastText->Logical.top() <= text.Box.bottom() &&
+                text.Box.top() <= m_lastText->Logical.bottom())
+                box.moveLeft(m_lastText->Device.right() + 1);
+        }
+        m_lastText = ShownText{text.Box, box};
         m_painter.fillRect(box, ToQColor(text.Brush));
         // Ink above the ascent or below the descent would leave the box.
         m_painter.setClipRect(box, Qt::IntersectClip);
         m_painter.setPen(ToQColor(text.Color));
-        const QPoint origin(m_grid.Edge(text.Origin.x()), m_grid.Edge(text.Origin.y()));
-        m_painter.drawGlyphRun(origin, glyphs(text));
+        m_painter.drawGlyphRun(origin(text, box, scale), glyphs(text, deviceSize, scale));
     }
 
 private:
@@ -128,29 +153,51 @@ private:
             QPen(ToQColor(pen.Color), m_grid.PenWidth(pen.Width), Qt::SolidLine, cap, join));
     }
 
-    // The run in the scaled face, each glyph where its logical cell begins,
-    // so that the glyphs keep the gaps the cells give them.
-    QGlyphRun glyphs(const Recording::Text& text) {
+    // Where the baseline begins on the device: the origin's own cell, or,
+    // for a text kept legible, as far into its grown box as it is in its
+    // logical one.
+    QPoint origin(const Recording::Text& text, const QRect& box, double scale) const {
+        const QPoint o = text.Origin;
+        if (scale <= m_grid.Ratio())
+            return {m_grid.Edge(o.x()), m_grid.Edge(o.y())};
+        return box.topLeft() + QPoint(qRound((o.x() - text.Box.left()) * scale),
+                                      qRound((o.y() - text.Box.top()) * scale));
+    }
+
+    // The run in the face at its device size, each glyph where its logical
+    // cell begins, so that the glyphs keep the gaps the cells give them.
+    QGlyphRun glyphs(const Recording::Text& text, double deviceSize, double scale) {
         QGlyphRun run;
-        run.setRawFont(m_faces.For(*text.Face, m_grid.Ratio()));
+        run.setRawFont(m_faces.For(*text.Face, deviceSize));
         run.setGlyphIndexes(text.Glyphs);
-        if (m_grid.Ratio() == 1) {
+        if (m_grid.Ratio() == 1 && scale == 1) {
             run.setPositions(text.Positions);
             return run;
         }
         QList<QPointF> positions;
         positions.reserve(text.Positions.size());
         const QPoint o = text.Origin;
-        for (const QPointF p : text.Positions)
-            positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
-                                     m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
+        for (const QPointF p : text.Positions) {
+            if (scale > m_grid.Ratio())
+                positions.append(QPointF(qRound(p.x() * scale), qRound(p.y() * scale)));
+            else
+                positions.append(QPointF(m_grid.Edge(o.x() + qRound(p.x())) - m_grid.Edge(o.x()),
+                                         m_grid.Edge(o.y() + qRound(p.y())) - m_grid.Edge(o.y())));
+        }
         run.setPositions(positions);
         return run;
     }
 
+    // The last text drawn, on the surface and on the device.
+    struct ShownText {
+        QRect Logical;
+        QRect Device;
+    };
+
     QPainter& m_painter;
     const PixelGrid& m_grid;
     ScaledFace& m_faces;
+    std::optional<ShownText> m_lastText;
 };
 
 // The operation as a box over the whole surface, if it is one.
@@ -189,22 +236,38 @@ void Recording::Resize(QSize size) {
     ++m_version;
 }
 
-QImage Recording::Render(QSize size, double ratio) const {
-    const PixelGrid grid(ratio);
-    QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB888);
+QImage Recording::Render(QSize size, double ratio, double penRatio, QImage::Format format) const {
+    const PixelGrid grid(ratio, penRatio);
+    // Painted in the raster engine's own 32-bit format, which it fills and
+    // blends fastest and the screen takes as it is; the colours are 24-bit
+    // either way.
+    QImage image(grid.Edge(size.width()), grid.Edge(size.height()), QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.fill(Qt::white);
+    auto kept = m_kept.cbegin();
+    // The clear every Draw starts with covers the surface in one colour:
+    // filled directly, as Add fills it (a painter hands so many rows to
+    // Qt's thread pool, and the hand-over costs more than the fill).
+    const Rectangle* whole =
+        kept != m_kept.cend() && kept->Visible == size ? CoveringWhole(kept->What, size) : nullptr;
+    if (whole && whole->Pen.Color == whole->Brush.Color) {
+        image.fill(ToQColor(whole->Brush.Color));
+        ++kept;
+    } else {
+        image.fill(Qt::white);
+    }
     QPainter painter(&image);
     PrepareAliased(painter);
     Painter paint(painter, grid, m_scaledFace);
-    for (const Kept& kept : m_kept) {
+    for (; kept != m_kept.cend(); ++kept) {
         painter.setClipping(false);
-        if (kept.Visible != size)
-            painter.setClipRect(grid.Cells(QRect(QPoint(0, 0), kept.Visible)));
-        std::visit(paint, kept.What);
+        if (kept->Visible != size)
+            painter.setClipRect(grid.Cells(QRect(QPoint(0, 0), kept->Visible)));
+        std::visit(paint, kept->What);
     }
     painter.end();
+    if (format != image.format())
+        image = std::move(image).convertToFormat(format);
     image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QColor;
 class QPoint;
 class QRect;
 class QScreen;
@@ -52,6 +53,15 @@ public:
     virtual QSize GrantedSize(const QWidget& window, QSize size) const = 0;
     // The part of the screen that frames are kept on.
     virtual QRect FrameArea(const QScreen& screen) const = 0;
+    // Has window, a top-level widget, show colour where the toolkit paints
+    // nothing: at a fractional ratio a size the window manager chose itself
+    // (a maximised window's 1581 rows at 1.75) may end a fraction of a
+    // logical pixel past the last row and column Qt paints. A window system
+    // whose sizes always come back whole needs nothing here.
+    virtual void FillUnpainted(QWidget& window, const QColor& colour) const {
+        (void)window;
+        (void)colour;
+    }
 
     // The design font: the path of its file, or empty where it cannot be
     // found, and the line to write when the file cannot be used.

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxWindowSystem.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
@@ -11,10 +12,14 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
+
+#include <xcb/xcb.h>
 
 #include "platform/DevicePixels.h"
 #include "platform/ErrorBox.h"
 #include "platform/linux/PlatformChoice.h"
+#include "platform/linux/XWaylandScaling.h"
 #include "platform/Placement.h"
 
 namespace vcl {
@@ -25,7 +30,16 @@ const WindowSystem& TheWindowSystem() {
 }
 
 QByteArray LinuxWindowSystem::Platforms() const {
-    return ChoosePlatforms(SessionEnvironment::Current());
+    SessionEnvironment environment = SessionEnvironment::Current();
+    // Asked only where the answer can change the choice: a Wayland session
+    // with an X display and no platform chosen by the user.
+    if (environment.Platform.isEmpty() && IsWaylandSession(environment) &&
+        !environment.X11Display.isEmpty()) {
+        const auto outputs = WaylandOutputs(environment.WaylandDisplay);
+        const auto root = outputs ? XRootSize(environment.X11Display) : std::nullopt;
+        environment.XWindowsEnlarged = root && EnlargesXWindows(*outputs, *root);
+    }
+    return ChoosePlatforms(environment);
 }
 
 bool LinuxWindowSystem::ShowsWindows(const QByteArray& platform) const {
@@ -67,9 +81,11 @@ bool LinuxWindowSystem::DefersResize(const QWidget& window) const {
 
 void LinuxWindowSystem::AllowExactSize(QWidget& window, QSize size) const {
     // Qt offers an X window manager resize steps from the window's base
-    // size (ExactSizeBase).
+    // size (ExactSizeBase), of the increment set here (ResizeStep).
     if (QWindow* handle = window.windowHandle()) {
         const double ratio = window.devicePixelRatio();
+        const int step = ResizeStep(ratio);
+        handle->setSizeIncrement(step > 1 ? QSize(step, step) : QSize());
         handle->setBaseSize(
             QSize(ExactSizeBase(size.width(), ratio), ExactSizeBase(size.height(), ratio)));
     }
@@ -84,16 +100,51 @@ QSize LinuxWindowSystem::GrantedSize(const QWidget& window, QSize size) const {
                  vcl::GrantedSize(size.height(), base.height(), ratio));
 }
 
+namespace {
+
+// What a Wayland client keeps free of a screen's height for the desktop's
+// panels: KDE's default, the tallest (GNOME's top bar and weston's panel
+// take 32).
+constexpr int WaylandPanelAllowance = 44;
+
+} // namespace
+
 QRect LinuxWindowSystem::FrameArea(const QScreen& screen) const {
     QRect area = screen.availableGeometry();
+    // A Wayland client learns neither where its windows stand nor what the
+    // desktop's panels take of the screen (Qt asks the compositor for no
+    // bounds), and the compositor places them: frames that fit the screen
+    // less the height of a panel can be placed wholly on its free area.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        area.adjust(0, 0, 0, -WaylandPanelAllowance);
+        return area;
+    }
     // At a fractional ratio Qt rounds the position, the client size and each
     // frame margin to device pixels one by one, so the frame may come out a
-    // pixel or two larger than its logical size says: it keeps three logical
-    // pixels from the area's right and bottom edges.
+    // pixel or two larger than its logical size says, and, asked to stand at
+    // a place, up to a logical pixel before it (openbox's 20-pixel title bar
+    // at 1.75 is 11 logical pixels, 0.43 short): it keeps a logical pixel
+    // from the area's left and top edges, and three from its right and
+    // bottom ones.
     const double ratio = screen.devicePixelRatio();
     if (ratio != std::floor(ratio))
-        area.adjust(0, 0, -3, -3);
+        area.adjust(1, 1, -3, -3);
     return area;
+}
+
+void LinuxWindowSystem::FillUnpainted(QWidget& window, const QColor& colour) const {
+    // Qt's X windows have no background, so that nothing flickers; what Qt
+    // does not paint then keeps whatever was on the screen, black on a bare
+    // server. The X server fills it with the window's background instead.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // Qt's offscreen platform has the interface without a connection.
+    if (!x11 || !x11->connection() || !window.windowHandle() || !window.windowHandle()->handle())
+        return;
+    // The program's windows have Qt's 24-bit TrueColor visual.
+    const std::uint32_t pixel = colour.rgb() & 0xFFFFFFu;
+    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(window.winId()),
+                                 XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(x11->connection());
 }
 
 WindowSystem::FontFile LinuxWindowSystem::DesignFontFile() const {

@@ -18,6 +18,7 @@ public:
     void AllowExactSize(QWidget& window, QSize size) const override;
     QSize GrantedSize(const QWidget& window, QSize size) const override;
     QRect FrameArea(const QScreen& screen) const override;
+    void FillUnpainted(QWidget& window, const QColor& colour) const override;
     FontFile DesignFontFile() const override;
     void ShowErrorBox(QWidget* owner, const QString& caption,
                       const BoxMessage& message) const override;

@@ -4,11 +4,11 @@
 
 namespace vcl {
 
-namespace {
-
 bool IsWaylandSession(const SessionEnvironment& environment) {
     return !environment.WaylandDisplay.isEmpty() || environment.SessionType == "wayland";
 }
+
+namespace {
 
 // The display one platform plugin tries, as the message names it.
 QString DisplayTried(const QByteArray& platform, const SessionEnvironment& environment) {
@@ -33,7 +33,7 @@ QString DisplayTried(const QByteArray& platform, const SessionEnvironment& envir
 
 SessionEnvironment SessionEnvironment::Current() {
     return {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"),
-            qgetenv("XDG_SESSION_TYPE")};
+            qgetenv("XDG_SESSION_TYPE"), false};
 }
 
 QByteArray ChoosePlatforms(const SessionEnvironment& environment) {
@@ -41,7 +41,9 @@ QByteArray ChoosePlatforms(const SessionEnvironment& environment) {
         return environment.Platform;
     if (!IsWaylandSession(environment))
         return "xcb";
-    return environment.X11Display.isEmpty() ? "wayland" : "xcb;wayland";
+    if (environment.X11Display.isEmpty())
+        return "wayland";
+    return environment.XWindowsEnlarged ? "wayland;xcb" : "xcb;wayland";
 }
 
 bool ShowsWindows(const QByteArray& platform) {

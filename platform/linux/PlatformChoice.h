@@ -12,15 +12,23 @@ struct SessionEnvironment {
     QByteArray WaylandDisplay; // WAYLAND_DISPLAY
     QByteArray X11Display;     // DISPLAY
     QByteArray SessionType;    // XDG_SESSION_TYPE
+    // Whether the Wayland compositor shows XWayland's windows enlarged,
+    // and so blurred (EnlargesXWindows); not read from the environment.
+    bool XWindowsEnlarged = false;
 
     static SessionEnvironment Current();
 };
+
+// Whether the environment is a Wayland session's.
+bool IsWaylandSession(const SessionEnvironment& environment);
 
 // The Qt platforms to try, in order, separated by ";". The user's choice when
 // QT_QPA_PLATFORM is set; otherwise X11 first wherever an X display is named,
 // XWayland included, because only there can windows be placed and minimising
 // be seen; Wayland after it in a Wayland session, or alone when that session
-// names no X display.
+// names no X display. Where the compositor would show XWayland's windows
+// enlarged, Wayland comes first: drawn at the screen's own resolution the
+// picture stays sharp.
 QByteArray ChoosePlatforms(const SessionEnvironment& environment);
 
 // Whether Qt's platform of this name, options after a colon included,

@@ -199,6 +199,18 @@ TEST_P(ScaledScreen, ThePlotIsDrawnAtTheScreensResolution) {
         EXPECT_TRUE(picture->Cell(along, 246) == White) << along;
         EXPECT_TRUE(picture->Cell(254, along + 5) == White) << along + 5;
     }
+    // The x axis whole under the factor label's exponent, whose opaque box
+    // starts the row below it: the rows the axis covers at column 10 it
+    // covers to the plot's edge.
+    std::vector<int> axisRows;
+    for (int y = Device(246); y < Device(255); ++y)
+        if (picture->At(Device(10), y) == Red)
+            axisRows.push_back(y);
+    EXPECT_EQ(static_cast<int>(axisRows.size()), pen);
+    for (int column = Device(440); column < size; ++column)
+        for (const int y : axisRows)
+            EXPECT_TRUE(picture->At(column, y) == Red) << "x axis at device column " << column;
+
     // Half way along each side of the transformed triangle.
     for (const auto& [px, py] : {std::pair{229.5, 167.0}, {333.5, 94.0}, {271.0, 219.0}})
         EXPECT_TRUE(picture->Point(px, py) == Lime) << px << "," << py;
@@ -206,11 +218,64 @@ TEST_P(ScaledScreen, ThePlotIsDrawnAtTheScreensResolution) {
         EXPECT_TRUE(picture->Cell(px, py) == White) << px << "," << py;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScaledScreen,
-                         testing::Values(Scaling{"ScaleFactor2", {"QT_SCALE_FACTOR=2"}, "", 2},
-                                         Scaling{
-                                             "ScaleFactor1_5", {"QT_SCALE_FACTOR=1.5"}, "", 1.5},
-                                         Scaling{"XftDpi192", {}, "Xft.dpi:\t192\n", 2}),
-                         ScalingName);
+INSTANTIATE_TEST_SUITE_P(
+    , ScaledScreen,
+    testing::Values(Scaling{"ScaleFactor2", {"QT_SCALE_FACTOR=2"}, "", 2},
+                    Scaling{"ScaleFactor1_5", {"QT_SCALE_FACTOR=1.5"}, "", 1.5},
+                    Scaling{"ScaleFactor1_75", {"QT_SCALE_FACTOR=1.75"}, "", 1.75},
+                    Scaling{"XftDpi192", {}, "Xft.dpi:\t192\n", 2}),
+    ScalingName);
+
+} // namespace
+
+namespace {
+
+// The plot window maximised on a scaled screen under openbox: every device
+// row and column of its client area is painted, the last ones too, which a
+// fractional ratio rounds (openbox maximises to 1581 rows at 1.75 on this
+// screen, and Qt paints 1580).
+class MaximisedScaled : public testing::TestWithParam<Scaling>, public ProgramWindows {
+protected:
+    MaximisedScaled()
+        : ProgramWindows(XSession::WindowManager::Openbox, XSession::ScreenSize{2560, 1600}) {}
+};
+
+TEST_P(MaximisedScaled, EveryDeviceRowAndColumnIsPainted) {
+    ASSERT_TRUE(Start({}, GetParam().Environment)) << x.Output() << x.Describe();
+    ASSERT_TRUE(Poll([&] { return x.FrameExtents(plot).has_value(); }, Patience));
+    x.Maximize(plot);
+    const int designed = static_cast<int>(std::floor(500 * GetParam().Ratio + 0.5));
+    XSession::Geometry client{};
+    std::vector<Pixel> image;
+    // White wherever nothing is drawn: no row or column of another colour
+    // along the far edges.
+    const auto edgesWhite = [&] {
+        for (int x = 0; x < client.width; ++x)
+            if (!(image[static_cast<std::size_t>(client.height - 1) * client.width + x] == White))
+                return false;
+        for (int y = 0; y < client.height; ++y)
+            if (!(image[static_cast<std::size_t>(y) * client.width + client.width - 1] == White))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Eventually([&] {
+        client = x.GeometryOf(plot);
+        if (client.width <= designed || client.height <= designed)
+            return false;
+        image = x.Capture(plot);
+        return image.size() == static_cast<std::size_t>(client.width) * client.height &&
+               edgesWhite();
+    })) << "client "
+        << client.width << "x" << client.height << "\n"
+        << x.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MaximisedScaled,
+    testing::Values(Scaling{"ScaleFactor1_25", {"QT_SCALE_FACTOR=1.25"}, "", 1.25},
+                    Scaling{"ScaleFactor1_5", {"QT_SCALE_FACTOR=1.5"}, "", 1.5},
+                    Scaling{"ScaleFactor1_75", {"QT_SCALE_FACTOR=1.75"}, "", 1.75},
+                    Scaling{"ScaleFactor2", {"QT_SCALE_FACTOR=2"}, "", 2}),
+    ScalingName);
 
 } // namespace

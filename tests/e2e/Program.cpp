@@ -38,6 +38,13 @@ pid_t Spawn(const std::vector<std::string>& command, const EnvironmentChanges& e
     _exit(127);
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 Program::~Program() {
     Stop();
     if (!m_errorFile.empty())

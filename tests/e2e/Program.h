@@ -19,6 +19,9 @@ using EnvironmentChanges = std::vector<std::string>;
 pid_t Spawn(const std::vector<std::string>& command, const EnvironmentChanges& environment,
             const std::string& errorFile = {});
 
+// What a file holds; empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 // Checks done() every few milliseconds until it holds or limit has passed.
 template <class Predicate> bool Poll(Predicate done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tests/e2e/ProgramWindows.h"
+#include "tests/e2e/ScreenChecks.h"
 
 // Both windows on small and scaled screens under a window manager: every
 // frame lies on the screen, so that its title bar and close button can be
@@ -17,8 +18,7 @@
 
 namespace {
 
-using Pixel = XSession::Pixel;
-const Pixel Red{255, 0, 0};
+using namespace screen_checks;
 
 struct Screen {
     const char* Name;
@@ -47,58 +47,13 @@ protected:
     int Device(double logical) const {
         return static_cast<int>(std::lround(logical * GetParam().Ratio));
     }
-
-    bool OnTheScreen(Window window) {
-        const auto frame = x.FrameOf(window);
-        const auto screen = x.Screen();
-        return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= screen.width &&
-               frame.y + frame.height <= screen.height;
-    }
-
-    std::string Where(Window window) {
-        const auto f = x.FrameOf(window);
-        const auto c = x.GeometryOf(window);
-        return "frame " + std::to_string(f.width) + "x" + std::to_string(f.height) + "+" +
-               std::to_string(f.x) + "+" + std::to_string(f.y) + ", client " +
-               std::to_string(c.width) + "x" + std::to_string(c.height);
-    }
-
-    // The colour of a short run across a line at this place: red where the
-    // run meets red, something else drawn where it meets anything else.
-    static Pixel Across(const std::vector<Pixel>& image, int width, int x, int y, bool column) {
-        Pixel found{255, 255, 255};
-        for (int d = -3; d <= 3; ++d) {
-            const int cx = column ? x + d : x;
-            const int cy = column ? y : y + d;
-            if (cx < 0 || cx >= width || cy < 0)
-                continue;
-            const Pixel p = image[static_cast<std::size_t>(cy) * width + cx];
-            if (p == Red)
-                return Red;
-            if (!(p == Pixel{255, 255, 255}))
-                found = p;
-        }
-        return found;
-    }
-    // Whether an axis runs from edge to edge: red at both ends, and nothing
-    // white across it on the way, where only the triangles cross it.
-    static bool EdgeToEdge(const std::vector<Pixel>& image, int w, int h, bool vertical) {
-        const int length = vertical ? h : w;
-        for (int i = 0; i < length; ++i) {
-            const Pixel p =
-                vertical ? Across(image, w, w / 2, i, true) : Across(image, w, i, h / 2, false);
-            if ((i == 0 || i == length - 1) ? !(p == Red) : p == Pixel{255, 255, 255})
-                return false;
-        }
-        return true;
-    }
 };
 
 TEST_P(ScreenFit, EveryFrameIsOnTheScreenThePictureWholeAndTheOverlapForced) {
     const auto& screen = GetParam();
     for (const auto& [name, window] : {std::pair{"plot", plot}, {"panel", panel}}) {
-        EXPECT_TRUE(Eventually([&] { return OnTheScreen(window); }))
-            << name << ": " << Where(window);
+        EXPECT_TRUE(Eventually([&] { return OnTheScreen(x, window); }))
+            << name << ": " << Where(x, window);
     }
     // The plot's client area: as designed where the frame fits, exact to the
     // device pixel at any ratio; otherwise square and as tall as the
@@ -106,30 +61,27 @@ TEST_P(ScreenFit, EveryFrameIsOnTheScreenThePictureWholeAndTheOverlapForced) {
     const auto extents = *x.FrameExtents(plot);
     const int frameHeight = static_cast<int>(extents[2] + extents[3]);
     const auto client = x.GeometryOf(plot);
-    EXPECT_EQ(client.width, client.height) << Where(plot);
+    EXPECT_EQ(client.width, client.height) << Where(x, plot);
     if (screen.PlotFits) {
-        EXPECT_EQ(client.width, Device(500)) << Where(plot);
+        EXPECT_EQ(client.width, Device(500)) << Where(x, plot);
     } else {
-        EXPECT_LT(client.height, Device(500)) << Where(plot);
-        EXPECT_GE(client.height, screen.Size.height - frameHeight - Device(3) - 2) << Where(plot);
+        EXPECT_LT(client.height, Device(500)) << Where(x, plot);
+        EXPECT_GE(client.height, screen.Size.height - frameHeight - Device(4) - 2)
+            << Where(x, plot);
     }
     // The panel is never shown smaller.
     const auto panelClient = x.GeometryOf(panel);
-    EXPECT_NEAR(panelClient.width, Device(315 - 8), 1) << Where(panel);
-    EXPECT_NEAR(panelClient.height, Device(225 - 27), 1) << Where(panel);
+    EXPECT_NEAR(panelClient.width, Device(315 - 8), 1) << Where(x, panel);
+    EXPECT_NEAR(panelClient.height, Device(225 - 27), 1) << Where(x, panel);
 
     // Two frames can always be put in opposite corners, where they overlap
     // by what their widths and heights exceed the screen's by; at a
-    // fractional ratio the program keeps a few pixels from the far edges.
+    // fractional ratio the program keeps a few pixels from the edges.
     const auto a = x.FrameOf(plot);
     const auto b = x.FrameOf(panel);
-    const int kept = screen.Ratio == std::floor(screen.Ratio) ? 0 : Device(3) + 2;
-    const long forced =
-        std::max(0, a.width + b.width - (screen.Size.width - kept)) *
-        static_cast<long>(std::max(0, a.height + b.height - (screen.Size.height - kept)));
-    const long across = std::max(0, std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x));
-    const long down = std::max(0, std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y));
-    EXPECT_LE(across * down, forced) << "plot " << Where(plot) << ", panel " << Where(panel);
+    const int kept = screen.Ratio == std::floor(screen.Ratio) ? 0 : Device(4) + 2;
+    const long forced = ForcedOverlap(a, b, x.Screen(), kept);
+    EXPECT_LE(Overlap(a, b), forced) << "plot " << Where(x, plot) << ", panel " << Where(x, panel);
 
     // After the default Draw both axes run from edge to edge of the plot's
     // client area, wherever the panel stands: the picture is whole.
@@ -141,12 +93,8 @@ TEST_P(ScreenFit, EveryFrameIsOnTheScreenThePictureWholeAndTheOverlapForced) {
     }));
     const int w = client.width;
     const int h = client.height;
-    ASSERT_TRUE(Eventually([&] {
-        const auto image = x.Capture(plot);
-        return image.size() == static_cast<std::size_t>(w) * h && EdgeToEdge(image, w, h, true) &&
-               EdgeToEdge(image, w, h, false);
-    })) << Where(plot)
-        << "\n"
+    ASSERT_TRUE(Eventually([&] { return AxesWhole(x.Capture(plot), w, h); }))
+        << Where(x, plot) << "\n"
         << x.Output();
 }
 
@@ -161,9 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The 7-inch touch screen: the plot is shown smaller, the panel beside it.
         Screen{"Touch800x480", {800, 480}, {}, 1, false},
         Screen{"Vga640x480", {640, 480}, {}, 1, false},
+        // The 3.5-inch display of a Raspberry Pi: the plot at 0.6, its
+        // labels at the legible size.
+        Screen{"Pi480x320", {480, 320}, {}, 1, false},
         // Projectors and laptops with scaling on.
         Screen{"Projector1024x768At1_5", {1024, 768}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},
         Screen{"Laptop1280x720At1_5", {1280, 720}, {"QT_SCALE_FACTOR=1.5"}, 1.5, false},
+        // A factor for the screen itself, which Qt applies to its geometry.
+        Screen{"Touch800x480ScreenFactor1_75",
+               {800, 480},
+               {"QT_SCREEN_SCALE_FACTORS=1.75"},
+               1.75,
+               false},
         // Room for the design at a ratio whose device pixels Qt would
         // otherwise let the window manager grant only in even numbers.
         Screen{"Large2560x1600At1_75", {2560, 1600}, {"QT_SCALE_FACTOR=1.75"}, 1.75, true}),

@@ -1,22 +1,13 @@
 #include "tests/e2e/Weston.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // weston puts XWayland's sockets into /tmp/.X11-unix but, unlike an X server,
 // does not make the folder, which a Debian system makes as it boots
@@ -30,14 +21,19 @@ void MakeX11SocketFolder() {
 
 } // namespace
 
-Weston::Weston(bool xwayland) {
+Weston::Weston(bool xwayland, Output output) {
     if (xwayland)
         MakeX11SocketFolder();
-    char pattern[] = "/tmp/lt-e2e-weston-XXXXXX";
-    m_runtimeDir = mkdtemp(pattern);
     const std::string log = m_runtimeDir + "/weston.log";
-    std::vector<std::string> command{"weston", "--backend=headless-backend.so",
-                                     "--socket=" + m_socket, "--idle-time=0", "--log=" + log};
+    // The output's size is in logical pixels: at scale 2 its mode is twice as wide.
+    std::vector<std::string> command{"weston",
+                                     "--backend=headless-backend.so",
+                                     "--width=" + std::to_string(output.Width),
+                                     "--height=" + std::to_string(output.Height),
+                                     "--scale=" + std::to_string(output.Scale),
+                                     "--socket=" + m_socket,
+                                     "--idle-time=0",
+                                     "--log=" + log};
     if (xwayland)
         command.push_back("--xwayland");
     m_compositor.Start(command, {"XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY", "DISPLAY"});
@@ -54,7 +50,7 @@ Weston::Weston(bool xwayland) {
             if (!xwayland)
                 return true;
             std::smatch match;
-            const std::string logged = ReadFile(log);
+            const std::string logged = FileText(log);
             if (!std::regex_search(logged, match, listening))
                 return false;
             m_xDisplay = match[1];
@@ -63,18 +59,10 @@ Weston::Weston(bool xwayland) {
         Patience);
     if (!ready || !m_compositor.Running())
         throw std::runtime_error("weston did not start: " + m_compositor.Output() + "\n" +
-                                 ReadFile(log));
+                                 FileText(log));
 }
 
 Weston::~Weston() {
     m_compositor.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_runtimeDir, ignored);
-}
-
-EnvironmentChanges Weston::SessionEnvironment() const {
-    EnvironmentChanges environment{"XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY=" + m_socket,
-                                   "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM"};
-    environment.push_back(m_xDisplay.empty() ? "DISPLAY" : "DISPLAY=" + m_xDisplay);
-    return environment;
+    removeRuntimeDir();
 }

@@ -49,16 +49,17 @@ int IgnoreErrors(::Display*, XErrorEvent*) {
 
 XSession::XSession(WindowManager windowManager) : XSession(windowManager, ScreenSize{}) {}
 
-XSession::XSession(WindowManager windowManager, ScreenSize screen) {
-    // -displayfd picks a free display and writes its number to the pipe.
+namespace {
+
+// Starts an X server with -displayfd, which picks a free display and writes
+// its number to the pipe; the display's name.
+std::string StartServer(Program& server, std::vector<std::string> command,
+                        const EnvironmentChanges& environment) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
-    const std::string size =
-        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-    m_server.Start(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
-        {});
+    command.insert(command.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+    server.Start(command, environment);
     close(fds[1]);
     std::string number;
     char c;
@@ -66,8 +67,25 @@ XSession::XSession(WindowManager windowManager, ScreenSize screen) {
         number += c;
     close(fds[0]);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
-    m_display = ":" + number;
+        throw std::runtime_error(command.front() + " did not start: " + server.Output());
+    return ":" + number;
+}
+
+} // namespace
+
+XSession::XSession(WindowManager windowManager, ScreenSize screen, Server server) {
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    if (server == Server::Xvfb) {
+        m_display =
+            StartServer(m_server, {"Xvfb", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {});
+    } else {
+        // The host's screen holds Xephyr's largest size.
+        const std::string host =
+            StartServer(m_host, {"Xvfb", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, {});
+        m_display =
+            StartServer(m_server, {"Xephyr", "-screen", size, "-resizeable", "-nolisten", "tcp"},
+                        {"DISPLAY=" + host});
+    }
     char pattern[] = "/tmp/lt-e2e-XXXXXX";
     m_runtimeDir = mkdtemp(pattern);
     m_ownRuntimeDir = true;
@@ -357,14 +375,24 @@ std::vector<std::string> XSession::AtomNames(Window window, const std::string& p
     return names;
 }
 
-void XSession::Close(Window window) {
+XEvent XSession::clientMessage(Window window, const char* type, std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(m_x, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    int i = 0;
+    for (const long item : data)
+        event.xclient.data.l[i++] = item;
+    return event;
+}
+
+long XSession::atom(const char* name) {
+    return static_cast<long>(XInternAtom(m_x, name, False));
+}
+
+void XSession::Close(Window window) {
+    XEvent event = clientMessage(window, "WM_PROTOCOLS", {atom("WM_DELETE_WINDOW"), CurrentTime});
     XSendEvent(m_x, window, False, NoEventMask, &event);
     XFlush(m_x);
     Settle();
@@ -398,6 +426,16 @@ void XSession::xdotool(const std::vector<std::string>& arguments) {
 
 void XSession::Iconify(Window window) {
     XIconifyWindow(m_x, window, DefaultScreen(m_x));
+    XFlush(m_x);
+}
+
+void XSession::Maximize(Window window) {
+    // Added, as a user adds it.
+    XEvent event = clientMessage(
+        window, "_NET_WM_STATE",
+        {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
+    XSendEvent(m_x, DefaultRootWindow(m_x), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
     XFlush(m_x);
 }
 
@@ -472,7 +510,27 @@ void XSession::Paste(int screenX, int screenY, const std::string& text) {
 }
 
 XSession::Geometry XSession::Screen() {
-    return {0, 0, DisplayWidth(m_x, DefaultScreen(m_x)), DisplayHeight(m_x, DefaultScreen(m_x))};
+    // Xlib's idea of the screen's size stays as it was when the display was
+    // opened; the root window's is the server's.
+    Window root;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(m_x, DefaultRootWindow(m_x), &root, &x, &y, &width, &height, &border, &depth);
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool XSession::ResizeScreen(ScreenSize size) {
+    Program xrandr;
+    xrandr.Start({"xrandr", "-s", std::to_string(size.width) + "x" + std::to_string(size.height)},
+                 {"DISPLAY=" + m_display});
+    if (xrandr.WaitForExit(Patience) != 0)
+        return false;
+    return Poll(
+        [&] {
+            const Geometry screen = Screen();
+            return screen.width == size.width && screen.height == size.height;
+        },
+        Patience);
 }
 
 void XSession::Key(const std::string& keys) {

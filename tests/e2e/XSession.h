@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -17,6 +18,9 @@
 class XSession {
 public:
     enum class WindowManager { Bare, Openbox };
+    // Xvfb keeps the screen's size from its start; Xephyr, shown on an Xvfb
+    // of its own, changes it with RandR as a desktop with a projector does.
+    enum class Server { Xvfb, Xephyr };
     // The size of a private display's screen in pixels.
     struct ScreenSize {
         int width = 1280;
@@ -26,8 +30,8 @@ public:
     // A private Xvfb display, with the window manager named (none: Bare); the
     // window manager is ready when the constructor returns.
     explicit XSession(WindowManager windowManager = WindowManager::Bare);
-    // The same with a screen of this size.
-    XSession(WindowManager windowManager, ScreenSize screen);
+    // The same with a screen of this size, on this server.
+    XSession(WindowManager windowManager, ScreenSize screen, Server server = Server::Xvfb);
     // The X server someone else runs at display (XWayland under a Wayland
     // compositor, say); the program started there uses runtimeDir.
     XSession(const std::string& display, const std::string& runtimeDir);
@@ -107,6 +111,9 @@ public:
     void Click(int screenX, int screenY);
     // Asks the window manager to minimise a window.
     void Iconify(Window window);
+    // Asks the window manager to maximise a window, as its title bar's
+    // button does.
+    void Maximize(Window window);
     // Maps a window, which restores a minimised one, as a task bar does.
     void Map(Window window);
     // Asks for a window at this place on the screen, as the program itself would.
@@ -120,8 +127,12 @@ public:
     void Retype(int screenX, int screenY, const std::string& text);
     // Replaces the text of the field at this point by pasting text through the clipboard.
     void Paste(int screenX, int screenY, const std::string& text);
-    // The whole screen.
+    // The whole screen, as the server has it now.
     Geometry Screen();
+    // Has an Xephyr session's screen take one of the sizes it offers
+    // (1280 × 1024, 1024 × 768, 800 × 600, 640 × 480 …), as xrandr -s does,
+    // and waits until the server has it; false when it did not.
+    bool ResizeScreen(ScreenSize size);
     void Key(const std::string& keys);
     // Gives a window the keyboard focus and sends it a key press and release
     // as events of its own (for an X server that takes no simulated input,
@@ -135,6 +146,9 @@ public:
 
 private:
     void open();
+    // A client message of this type about window, its 32-bit items first.
+    XEvent clientMessage(Window window, const char* type, std::initializer_list<long> data);
+    long atom(const char* name);
     void startOpenbox();
     // The window's frame, or the window itself when it has none.
     Window outermost(Window window);
@@ -151,6 +165,7 @@ private:
     std::string m_display;
     std::string m_runtimeDir;
     bool m_ownRuntimeDir = false;
+    Program m_host;
     Program m_server;
     Program m_windowManager;
     Program m_program;

@@ -73,6 +73,77 @@ TEST_F(DeviceDrawTest, TicksAndBothAxesHaveTheWidthOfTheirPen) {
     }
 }
 
+TEST_F(DeviceDrawTest, LabelsBoxesMeetTheAxesAsOnTheSurface) {
+    // The exponent "1" stands one row below the x axis, its opaque box
+    // from row 251: on the surface it does not touch the axis, nor may it
+    // on the device, where a pen too wide for its cell reaches into the
+    // next; the rows the axis covers at column 10 it covers under the
+    // exponent too, to the surface's far edge.
+    PressDraw();
+    for (const double ratio : {1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 3.0}) {
+        const QImage device = Rendered(ratio);
+        std::vector<int> rows;
+        for (int y = Edge(246, ratio); y < Edge(255, ratio); ++y)
+            if (device.pixelColor(Edge(10, ratio), y) == Red)
+                rows.push_back(y);
+        ASSERT_EQ(static_cast<int>(rows.size()), static_cast<int>(std::floor(ratio + 0.5)))
+            << Named(ratio);
+        int notched = 0;
+        for (int x = Edge(440, ratio); x < device.width(); ++x)
+            for (const int y : rows)
+                notched += device.pixelColor(x, y) != Red;
+        EXPECT_EQ(notched, 0) << Named(ratio);
+    }
+}
+
+TEST_F(DeviceDrawTest, ASurfaceShownALittleSmallerKeepsItsPensWidths) {
+    // A plot fitted onto a 1024 × 768 projector at 1.5 is rendered at 1.48:
+    // its pens keep the widths they have at 1.5, two device pixels for the
+    // axes and ticks, three for the triangles' sides.
+    PressDraw();
+    const double ratio = 1.48;
+    const QImage device = Draw2D->Image1->Bitmap().Render(ratio, 1.5);
+    for (const int along : {10, 60, 230, 480}) {
+        EXPECT_EQ(RunThrough(device, Edge(along, ratio), Edge(250, ratio), false, Red), 2)
+            << "x axis at column " << along;
+        EXPECT_EQ(RunThrough(device, Edge(250, ratio), Edge(along + 5, ratio), true, Red), 2)
+            << "y axis at row " << along + 5;
+    }
+    for (const int column : XTicks)
+        EXPECT_EQ(RunThrough(device, Edge(column, ratio), Edge(248, ratio), true, Red), 2)
+            << "x-axis tick at column " << column;
+    // Across the steep side from (167, 292) to (292, 42), half way along.
+    const QPointF middle = QPointF(229.5, 167) * ratio;
+    EXPECT_GE(RunThrough(device, int(middle.x()), int(middle.y()), true, Lime), 3);
+}
+
+TEST_F(DeviceDrawTest, LabelsAreNeverSmallerThanTheLegibleSize) {
+    // The label "-5" under the x axis, at (45, 255) of the surface, its digit
+    // as tall as its ratio makes it, and never shorter than at the legible
+    // size (6 pixels) on a plot shown smaller. The heights are kept in the
+    // test's properties ("ratio 0.59": 6).
+    PressDraw();
+    int previous = 0;
+    for (const double ratio : {0.3, 0.5, 0.59, 0.73, 0.91, 1.0, 1.25, 1.48, 1.5, 1.75, 2.0, 3.0}) {
+        const QImage device = Draw2D->Image1->Bitmap().Render(ratio, std::max(ratio, 1.0));
+        const int reach = static_cast<int>(std::ceil(14 * std::max(ratio, 1.0)));
+        const QRect label(Edge(45, ratio), Edge(255, ratio), reach, reach);
+        int top = device.height();
+        int bottom = -1;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                if (device.valid(x, y) && device.pixelColor(x, y) == Red) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int height = bottom - top + 1;
+        RecordProperty("ratio " + std::to_string(ratio).substr(0, 4), height);
+        EXPECT_GE(height, 6) << Named(ratio);
+        EXPECT_GE(height, previous) << Named(ratio);
+        previous = height;
+    }
+}
+
 TEST_F(DeviceDrawTest, TheTrianglesSidesHaveOneWidthAlongTheirLength) {
     // The transformed triangle lies over the triangle: corners (167, 292),
     // (292, 42) and (375, 146), pen width 2. Across a side the runs of its

@@ -115,15 +115,27 @@ TEST(ZoomToFit, AClientAreaIsShownSmallerOnlyWhereItsFrameCannotFit) {
 
 TEST(ExactSize, EverySizeCanBeGrantedExactlyAtEveryRatio) {
     // A window manager grants sizes base + k · step, in device pixels, where
-    // step is a logical pixel's device size rounded.
+    // step is the device size of the increment offered. Qt takes a device
+    // size for the logical one nearest to it, and paints that: every size
+    // granted must come back from it, or the rows beyond stay unpainted.
     const auto device = [](int logical, double ratio) { return std::lround(logical * ratio); };
+    const auto comesBack = [](long d, double ratio) {
+        return std::lround(std::lround(d / ratio) * ratio) == d;
+    };
     for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 3.0, 3.5}) {
-        const long step = std::max(1L, std::lround(ratio));
-        for (int size = 1; size <= 600; ++size) {
+        const int logicalStep = vcl::ResizeStep(ratio);
+        const long step = std::max(1L, device(logicalStep, ratio));
+        EXPECT_DOUBLE_EQ(step, logicalStep * ratio) << ratio;
+        // Sizes smaller than a step have only one.
+        for (int size = logicalStep; size <= 600; ++size) {
             const int base = vcl::ExactSizeBase(size, ratio);
             EXPECT_EQ((device(size, ratio) - device(base, ratio)) % step, 0)
                 << "size " << size << " at " << ratio;
             EXPECT_LE(base, size);
+            // Every size granted from that base, however large, comes back.
+            for (long d = device(base, ratio); d <= device(base, ratio) + 60 * step; d += step)
+                EXPECT_TRUE(d == 0 || comesBack(d, ratio))
+                    << d << " from " << base << " at " << ratio;
             // From another base, the largest size that is a step from it.
             const int granted = vcl::GrantedSize(size, 0, ratio);
             EXPECT_LE(granted, size);
@@ -133,8 +145,11 @@ TEST(ExactSize, EverySizeCanBeGrantedExactlyAtEveryRatio) {
             }
         }
     }
-    // The case that was seen: 500 at 1.75 is 875 device pixels, odd.
-    EXPECT_EQ(std::lround(vcl::ExactSizeBase(500, 1.75) * 1.75) % 2, 1);
+    // The cases that were seen: 500 at 1.75 is 875 device pixels, and a
+    // maximised window 1581 rows, which no logical size gives.
+    EXPECT_EQ(vcl::ResizeStep(1.75), 4);
+    EXPECT_EQ((875 - std::lround(vcl::ExactSizeBase(500, 1.75) * 1.75)) % 7, 0);
+    EXPECT_FALSE(comesBack(1581, 1.75));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Recording.h"
+#include "tests/support/Glyphs.h"
 
 // The canvas's drawing rendered at a device pixel ratio: where lines, boxes
 // and text land on the device pixels, and that ratio 1 is the surface itself.
@@ -64,7 +65,9 @@ TEST_F(RecordingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
     // Vertical lines at every column: the pen covers the columns from
     // x − ⌊w/2⌋ on, so on the device it starts where that cell starts, and
     // its device width is round(w · ratio) wherever it stands, although the
-    // cells are one or two pixels wide at a fractional ratio.
+    // cells are one or two pixels wide at a fractional ratio. A pen one
+    // pixel wide whose cell is narrower than its device width ends where
+    // the cell ends, keeping the column after it free, as on the surface.
     for (const int width : {1, 2, 3}) {
         for (const double ratio : Ratios) {
             const int deviceWidth = static_cast<int>(std::floor(width * ratio + 0.5));
@@ -77,7 +80,9 @@ TEST_F(RecordingTest, EveryLineOfAPenStartsWhereItsCellStartsAndHasOneWidth) {
                 const QImage device = bitmap.Render(ratio);
                 const auto runs = RunsInRow(device, Edge(15, ratio));
                 ASSERT_EQ(runs.size(), 1u) << Named(ratio) << ", width " << width << ", x " << x;
-                EXPECT_EQ(runs[0].first, Edge(x - width / 2, ratio))
+                const int first = Edge(x - width / 2, ratio);
+                EXPECT_EQ(runs[0].first,
+                          width == 1 ? std::min(first, Edge(x + 1, ratio) - deviceWidth) : first)
                     << Named(ratio) << ", width " << width << ", x " << x;
                 EXPECT_EQ(runs[0].second - runs[0].first + 1, deviceWidth)
                     << Named(ratio) << ", width " << width << ", x " << x;
@@ -193,6 +198,86 @@ TEST_F(RecordingTest, TextIsRasterisedAtTheRatioTimesItsSizeInsideItsBox) {
     }
 }
 
+// The boxes of the ink in a device image, one a run of inked columns.
+std::vector<QRect> InkColumns(const QImage& device) {
+    std::vector<QRect> glyphs;
+    for (int x = 0; x < device.width(); ++x) {
+        int top = device.height();
+        int bottom = -1;
+        for (int y = 0; y < device.height(); ++y)
+            if (!IsWhite(device, x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (bottom < 0)
+            continue;
+        if (!glyphs.empty() && glyphs.back().right() == x - 1)
+            glyphs.back() = glyphs.back().united(QRect(x, top, 1, bottom - top + 1));
+        else
+            glyphs.push_back(QRect(x, top, 1, bottom - top + 1));
+    }
+    return glyphs;
+}
+
+TEST_F(RecordingTest, DigitsShownSmallerKeepTheirShapesAtEveryRatio) {
+    // However far the picture shrinks, each digit keeps its counters and is
+    // as tall as at the legible size, 6 pixels.
+    // Wide enough that the digits, larger than their cells, stay on it.
+    bitmap.SetWidth(300);
+    canvas.Font.Color = RGBColor(255, 0, 0);
+    canvas.TextOut(2, 8, QStringLiteral("0 1 2 3 4 5 6 7 8 9"));
+    const int counters[] = {1, 0, 0, 0, 1, 0, 1, 0, 2, 1};
+    for (const double ratio : {0.95, 0.91, 0.8, 0.73, 0.7, 0.59, 0.5, 0.4, 0.3}) {
+        const QImage device = bitmap.Render(ratio);
+        const std::vector<QRect> digits = InkColumns(device);
+        ASSERT_EQ(digits.size(), 10u) << Named(ratio);
+        for (int d = 0; d < 10; ++d) {
+            EXPECT_GE(digits[d].height(), 6) << Named(ratio) << ", digit " << d;
+            EXPECT_EQ(Counters(device, digits[d].adjusted(-1, -1, 1, 1), qRgb(255, 255, 255)),
+                      counters[d])
+                << Named(ratio) << ", digit " << d;
+        }
+    }
+}
+
+TEST_F(RecordingTest, AnExponentStaysBesideItsFactorAtEveryRatio) {
+    // The factor label as the x axis draws it: "*10" and, where its box
+    // ends and four rows higher, the exponent on its opaque box. Shown
+    // smaller, with the text kept legible and so larger than its cells, the
+    // exponent's box still covers nothing of the factor, and the exponent
+    // is whole.
+    canvas.Font.Color = RGBColor(255, 0, 0);
+    const int factorEnd = 5 + canvas.TextExtent(QStringLiteral("*10")).width();
+    const auto draw = [&](bool factor, bool exponent) {
+        bitmap.SetWidth(0);
+        bitmap.SetWidth(160);
+        if (factor)
+            canvas.TextOut(5, 8, QStringLiteral("*10"));
+        if (exponent)
+            canvas.TextOut(factorEnd, 4, QStringLiteral("84"));
+    };
+    for (const double ratio : {1.0, 0.8, 0.73, 0.59, 0.5, 0.3}) {
+        draw(true, false);
+        const QImage factor = bitmap.Render(ratio);
+        draw(false, true);
+        const QImage exponent = bitmap.Render(ratio);
+        draw(true, true);
+        const QImage both = bitmap.Render(ratio);
+        int covered = 0;
+        int inked[3] = {};
+        for (int y = 0; y < both.height(); ++y) {
+            for (int x = 0; x < both.width(); ++x) {
+                covered += !IsWhite(factor, x, y) && both.pixel(x, y) != factor.pixel(x, y);
+                inked[0] += !IsWhite(factor, x, y);
+                inked[1] += !IsWhite(exponent, x, y);
+                inked[2] += !IsWhite(both, x, y);
+            }
+        }
+        EXPECT_EQ(covered, 0) << Named(ratio);
+        EXPECT_EQ(inked[2], inked[0] + inked[1]) << Named(ratio);
+    }
+}
+
 TEST_F(RecordingTest, BelowRatioOneAPenKeepsADevicePixelThatNoBoxBesideItCovers) {
     // Shown smaller than its surface, a picture has rows and columns that
     // hold no device pixel of their own. A line still gets one, the last
@@ -286,11 +371,14 @@ TEST_F(RecordingTest, TheDeviceImageIsMadeAgainOnlyWhenTheDrawingOrTheRatioChang
     EXPECT_EQ(bitmap.DeviceImage(1).cacheKey(), bitmap.Image().cacheKey());
     const qint64 first = bitmap.DeviceImage(1.5).cacheKey();
     EXPECT_EQ(bitmap.DeviceImage(1.5).cacheKey(), first);
-    EXPECT_TRUE(bitmap.DeviceImage(1.5) == bitmap.Render(1.5));
+    const auto rendered = [&](double ratio) {
+        return bitmap.Render(ratio).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(bitmap.DeviceImage(1.5) == rendered(1.5));
     canvas.LineTo(10, 30);
     const qint64 drawn = bitmap.DeviceImage(1.5).cacheKey();
     EXPECT_NE(drawn, first);
-    EXPECT_TRUE(bitmap.DeviceImage(1.5) == bitmap.Render(1.5));
+    EXPECT_TRUE(bitmap.DeviceImage(1.5) == rendered(1.5));
     EXPECT_NE(bitmap.DeviceImage(2).cacheKey(), drawn);
     EXPECT_EQ(bitmap.DeviceImage(2).size(), QSize(120, 80));
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/linux/PlatformChoice.h"
+#include "platform/linux/XWaylandScaling.h"
 
 namespace {
 
@@ -34,6 +37,43 @@ TEST(Session, PlatformsFollowTheUsersChoiceThenXThenWayland) {
             << e.Platform.constData() << "|" << e.WaylandDisplay.constData() << "|"
             << e.X11Display.constData() << "|" << e.SessionType.constData();
     }
+}
+
+TEST(Session, WaylandComesFirstWhereTheCompositorWouldEnlargeXWindows) {
+    SessionEnvironment enlarged{"", "wayland-0", ":0", "wayland"};
+    enlarged.XWindowsEnlarged = true;
+    EXPECT_EQ(vcl::ChoosePlatforms(enlarged), QByteArray("wayland;xcb"));
+    // The user's choice stands.
+    enlarged.Platform = "xcb";
+    EXPECT_EQ(vcl::ChoosePlatforms(enlarged), QByteArray("xcb"));
+}
+
+TEST(Session, XWindowsAreEnlargedWhereTheRootHasFewerPixelsThanTheScaledOutputs) {
+    using vcl::WaylandOutput;
+    const struct {
+        const char* name;
+        std::vector<WaylandOutput> outputs;
+        QSize root;
+        bool enlarged;
+    } cases[] = {
+        // weston and KWin at scale 2: XWayland gets the logical size.
+        {"logical root at scale 2", {{QSize(3840, 2160), 2}}, QSize(1920, 1080), true},
+        // mutter's whole-number scaling: the device pixels.
+        {"device root at scale 2", {{QSize(1920, 1080), 2}}, QSize(1920, 1080), false},
+        {"scale 1", {{QSize(1920, 1080), 1}}, QSize(1920, 1080), false},
+        // A laptop at 2 beside a projector at 1, side by side in logical pixels.
+        {"two outputs, logical",
+         {{QSize(2560, 1600), 2}, {QSize(1024, 768), 1}},
+         QSize(1280 + 1024, 800),
+         true},
+        {"two outputs, device",
+         {{QSize(2560, 1600), 2}, {QSize(1024, 768), 1}},
+         QSize(2560 + 1024, 1600),
+         false},
+        {"no output", {}, QSize(1024, 768), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vcl::EnlargesXWindows(c.outputs, c.root), c.enlarged) << c.name;
 }
 
 TEST(Session, TheNoDisplayMessageNamesEachDisplayTried) {
