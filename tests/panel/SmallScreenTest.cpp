@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/AccessibleWidget.h"
+#include "platform/WindowSystem.h"
 #include "tests/support/Patience.h"
 
 // The program on whatever screen the test runs on: run again on a 7-inch
@@ -29,7 +30,9 @@ protected:
             [] { return Draw2D->windowHandle() && Draw2D->windowHandle()->isExposed(); },
             PatienceMs));
     }
-    QRect Area() const { return Draw2D->screen()->availableGeometry(); }
+    // Where the window system lets frames stand: the screen's free area,
+    // less what a fractional ratio's rounding may add to a frame.
+    QRect Area() const { return vcl::TheWindowSystem().FrameArea(*Draw2D->screen()); }
 };
 
 TEST_F(SmallScreen, ThePlotWindowIsWholeOnTheScreenAndTheModelUnchanged) {

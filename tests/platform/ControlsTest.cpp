@@ -215,7 +215,12 @@ TEST_F(Image, ShownSmallerItShowsTheWholeDrawingAtThePixelsItCovers) {
     const QImage shown = Shown();
     const double rendering = std::lround(30 * ratio) / 40.0;
     EXPECT_EQ(shown.width(), std::lround(30 * ratio));
-    EXPECT_TRUE(shown == bitmap.Render(rendering)) << "ratio " << ratio;
+    // Its pens as wide as on the screen unshrunk. The rendering may be a
+    // device row short of the rows the widget covers (23 logical rows at
+    // ratio 2 are 46 device rows, 30 rows at 1.5 make 45).
+    const QImage rendered = bitmap.Render(rendering, ratio);
+    EXPECT_LE(shown.height() - rendered.height(), 1) << "ratio " << ratio;
+    EXPECT_TRUE(shown.copy(rendered.rect()) == rendered) << "ratio " << ratio;
     // The line runs from edge to edge.
     const int row = static_cast<int>(std::floor(15.5 * rendering));
     for (int x = 0; x < shown.width(); ++x)
