@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QIcon;
 class QPoint;
 class QRect;
 class QScreen;
@@ -18,7 +19,7 @@ struct BoxMessage;
 // and kept on the screen, where the design font comes from and how the
 // default error box is shown, as one window system has them. Each
 // implementation lives in a folder of its own beside this file (linux/: X11
-// and Wayland), and the build compiles the one it is for
+// and Wayland; windows/), and the build compiles the one it is for
 // (LT_WINDOW_SYSTEM); nothing outside the platform layer knows which.
 class WindowSystem {
 public:
@@ -54,6 +55,10 @@ public:
         QString Missing;
     };
     virtual FontFile DesignFontFile() const = 0;
+
+    // The program's icon, every window's, from what the executable embeds
+    // (lt_embed_icon); null where it embeds none.
+    virtual QIcon ApplicationIcon() const = 0;
 
     // The default error box, shown modally over owner's window (none: over
     // the screen) until it is closed.

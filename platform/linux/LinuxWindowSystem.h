@@ -6,8 +6,8 @@
 namespace vcl {
 
 // X11 first wherever an X display is named (ChoosePlatforms), frames placed
-// around what an X window manager does, Debian's font path, and Qt's
-// message box.
+// around what an X window manager does, Debian's font path, the icon drawn
+// from its SVG, and Qt's message box.
 class LinuxWindowSystem : public WindowSystem {
 public:
     QByteArray Platforms() const override;
@@ -18,6 +18,7 @@ public:
     QSize GrantedSize(const QWidget& window, QSize size) const override;
     QRect FrameArea(const QScreen& screen) const override;
     FontFile DesignFontFile() const override;
+    QIcon ApplicationIcon() const override;
     void ShowErrorBox(QWidget* owner, const QString& caption,
                       const BoxMessage& message) const override;
 };
