@@ -183,6 +183,10 @@ private:
 
 class WindowsProgram : public testing::Test {
 protected:
+    WindowsProgram() : WindowsProgram(XSession::ScreenSize{}) {}
+    // On a screen of this size.
+    explicit WindowsProgram(XSession::ScreenSize screen) : w(WindowManager::Openbox, screen) {}
+
     void SetUp() override {
         const fs::path packages = WindowsPackagesDir;
         zip = FileEndingIn(packages, "-win64.zip");
@@ -223,7 +227,7 @@ protected:
         return WithoutMarks(box->texts);
     }
 
-    ProgramWindows w{WindowManager::Openbox};
+    ProgramWindows w;
     WineSession wine{w.x};
     fs::path zip;
     fs::path msi;
@@ -339,6 +343,59 @@ TEST_F(WindowsProgram, QuotesMalformedTextAsTypedAndGivesItsFieldTheFocus) {
     EXPECT_TRUE(w.PlotShows(146, 292, Lime));
     w.PressExit();
     EXPECT_EQ(w.x.WaitForExit(Patience), 0);
+}
+
+// The plot of a window once it shows a drawing at this size and two
+// captures in a row agree.
+Image SettledDrawing(ProgramWindows& w, Window plot, int size) {
+    Image last, now;
+    w.Eventually([&] {
+        now = w.x.Capture(plot);
+        const bool same =
+            now.size() == std::size_t(size) * size && !ProgramWindows::AllWhite(now) && now == last;
+        last = now;
+        return same;
+    });
+    return now;
+}
+
+class ScaledWindowsProgram : public WindowsProgram {
+protected:
+    // A screen that holds both windows at 150 %.
+    ScaledWindowsProgram() : WindowsProgram(XSession::ScreenSize{1920, 1200}) {}
+};
+
+TEST_F(ScaledWindowsProgram, At150PercentDrawsAsTheLinuxBuildAtThatRatio) {
+    const std::string program = Unpack();
+    // 144 dots per inch: Windows' 150 %, which Qt takes per monitor.
+    const Ran dpi = wine.Execute({"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                                  "/t", "REG_DWORD", "/d", "144", "/f"});
+    ASSERT_EQ(dpi.status, 0) << dpi.output;
+    auto here = std::async(std::launch::async, [] {
+        ProgramWindows built(WindowManager::Openbox, XSession::ScreenSize{1920, 1200});
+        if (!built.Start({}, {"QT_SCALE_FACTOR=1.5"}))
+            return Image{};
+        // Draw has the focus as the program starts.
+        built.x.Key("space");
+        return SettledDrawing(built, built.plot, 750);
+    });
+    ASSERT_TRUE(Start(program)) << w.x.Output() << w.x.Describe();
+    const auto plot = wine.Find("Linear Transform");
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->client[2], 750);
+    EXPECT_EQ(plot->client[3], 750);
+    EXPECT_EQ(plot->client[0], 600);
+    EXPECT_EQ(plot->frame[1], 60);
+    w.x.Key("space");
+    const Image there = SettledDrawing(w, w.plot, 750);
+    const Image reference = here.get();
+    ASSERT_EQ(reference.size(), 750u * 750u) << "the program built here drew nothing at 1.5";
+    const std::string difference = Difference(reference, there, 750);
+    EXPECT_EQ(difference, "");
+    if (!difference.empty()) {
+        WritePpm("windows-scaled-linux.ppm", reference, 750);
+        WritePpm("windows-scaled-windows.ppm", there, 750);
+    }
 }
 
 // The files of a folder and its subfolders, by their paths in it.
