@@ -267,6 +267,25 @@ TEST_F(WindowsProgram, FromItsZipDrawsEveryCaseAsTheLinuxBuildAndEndsWithExit) {
     }
 }
 
+TEST_F(WindowsProgram, TellsExplorerItsNameVersionAndIcon) {
+    const std::string program = Unpack();
+    const Ran probe = wine.Execute({WindowProbePath, "--file", program});
+    auto line = probe.output.substr(0, probe.output.find('\n'));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const auto fields = Split(line, '\t');
+    ASSERT_EQ(fields.size(), 6u) << probe.output;
+    // The version the zip is named by: the Debian package's, whose upstream
+    // part the build's own version must be.
+    const std::string name = zip.stem().string(); // linear-transform-VERSION-win64
+    const std::string version = name.substr(17, name.size() - 17 - 6);
+    EXPECT_EQ(fields[1], version.substr(0, version.find('-')));
+    EXPECT_EQ(fields[2], "Linear Transform");
+    EXPECT_EQ(fields[3], "linear-transform.exe");
+    EXPECT_EQ(fields[4], "The Linear Transform developers");
+    EXPECT_EQ(fields[5], "1") << "icons in the program";
+}
+
 TEST_F(WindowsProgram, StandsWhereDesignedMinimisesAsOneAndHidesThePanelOnClose) {
     ASSERT_TRUE(Start(Unpack())) << w.x.Output() << w.x.Describe();
     std::optional<WindowsWindow> plot, panel;

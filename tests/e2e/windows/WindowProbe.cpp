@@ -8,8 +8,14 @@
 //   (on the screen), the owner's title, the foreground 0|1, and for a dialog
 //   the texts of its static controls and of its buttons, joined by "|".
 // Tabs, line ends and backslashes in texts are written \t, \n and \\.
+//
+// With --file PATH, what Explorer shows of a program instead, on one line:
+//   "file", its FileVersion, ProductName, OriginalFilename and CompanyName
+//   (US English, Unicode), and how many icons it holds.
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -96,11 +102,37 @@ BOOL CALLBACK Describe(HWND window, LPARAM lines) {
     return TRUE;
 }
 
+std::string FileLine(const std::wstring& path) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    std::vector<char> info(size);
+    std::string line = "file";
+    const bool read = size && GetFileVersionInfoW(path.c_str(), 0, size, info.data());
+    for (const wchar_t* name :
+         {L"FileVersion", L"ProductName", L"OriginalFilename", L"CompanyName"}) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        line += "\t";
+        if (read &&
+            VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) &&
+            length)
+            line += Escaped(std::wstring(value, length - 1));
+    }
+    const UINT icons = ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0);
+    return line + "\t" + std::to_string(icons) + "\n";
+}
+
 } // namespace
 
 int main() {
     std::vector<std::string> lines;
-    EnumWindows(Describe, reinterpret_cast<LPARAM>(&lines));
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (count == 3 && std::wstring(arguments[1]) == L"--file")
+        lines.push_back(FileLine(arguments[2]));
+    else
+        EnumWindows(Describe, reinterpret_cast<LPARAM>(&lines));
     // Bytes as they are, whatever the console's code page.
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     for (const std::string& line : lines) {
