@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 

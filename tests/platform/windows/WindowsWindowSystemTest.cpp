@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,7 +14,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -67,8 +65,8 @@ struct SeenBox {
     std::wstring ButtonText;
 };
 
-// Waits for the thread's message box captioned caption, reads it and presses OK.
-std::optional<SeenBox> ReadAndClose(const std::wstring& caption, DWORD thread) {
+// Waits for the thread's message box, reads it and presses OK.
+std::optional<SeenBox> ReadAndClose(DWORD thread) {
     const auto end = std::chrono::steady_clock::now() + Patience;
     HWND box = nullptr;
     while (!box && std::chrono::steady_clock::now() < end) {
@@ -109,7 +107,6 @@ std::optional<SeenBox> ReadAndClose(const std::wstring& caption, DWORD thread) {
             seen.ButtonText = WindowText(child);
         }
     }
-    (void)caption;
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return seen;
 }
@@ -119,7 +116,7 @@ std::optional<SeenBox> ReadAndClose(const std::wstring& caption, DWORD thread) {
 std::optional<SeenBox> ShowAndRead(QWidget* owner, const vcl::BoxMessage& message) {
     const DWORD thread = GetCurrentThreadId();
     std::optional<SeenBox> seen;
-    std::thread reader([&] { seen = ReadAndClose(L"linear-transform", thread); });
+    std::thread reader([&] { seen = ReadAndClose(thread); });
     vcl::TheWindowSystem().ShowErrorBox(owner, QStringLiteral("linear-transform"), message);
     reader.join();
     return seen;
