@@ -50,6 +50,10 @@ public:
         show();
         activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(this, PatienceMs));
+        // Qt hears of the activation before the thread's active window is
+        // this one.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return GetActiveWindow() == Handle(*this); }, PatienceMs));
     }
 };
 
