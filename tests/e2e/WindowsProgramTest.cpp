@@ -356,7 +356,9 @@ TEST_F(WindowsProgram, QuotesMalformedTextAsTypedAndGivesItsFieldTheFocus) {
     // now replaces it, and Draw shears the triangle.
     RunToEnd({"xdotool", "type", "--delay", "5", "0.5"}, {"DISPLAY=" + w.x.DisplayName()});
     w.x.Settle();
-    w.PressDraw();
+    // Another point of Draw than the first press: xdotool's mousemove --sync
+    // to where the pointer already is waits for a move that does not come.
+    w.ClickPanel(13 + 20, 7 + 10);
     EXPECT_FALSE(w.x.Shows("linear-transform"));
     // Corner A, (-20, -10), goes to (-25, -10).
     EXPECT_TRUE(w.PlotShows(146, 292, Lime));
