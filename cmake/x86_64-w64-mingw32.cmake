@@ -38,4 +38,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${lt_source_dir}/scripts/wine-run ${CMAKE_BINARY_DIR}/wine)
+# A program linked against Qt's and the compiler's DLLs finds them on its
+# PATH (wine-run --path).
+set(lt_wine_path "")
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(found ${found} DIRECTORY)
+    get_filename_component(found ${found} ABSOLUTE)
+    list(APPEND lt_wine_path --path ${found})
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${lt_source_dir}/scripts/wine-run ${CMAKE_BINARY_DIR}/wine
+    ${lt_wine_path} --path ${LT_WINDOWS_DEPS}/qt/bin)

@@ -1,15 +1,10 @@
 #include "platform/Application.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImage>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QScopedValueRollback>
-#include <QSvgRenderer>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,26 +26,6 @@ namespace vcl {
 TApplication* Application = nullptr;
 
 namespace {
-
-// Rendered once at the sizes title bars, task switchers and docks ask for;
-// Qt scales the nearest for any other.
-QIcon RenderIcon(const QString& resource) {
-    QIcon icon;
-    if (!QFile::exists(resource))
-        return icon;
-    QSvgRenderer svg(resource);
-    if (!svg.isValid())
-        return icon;
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        svg.render(&painter);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
 
 // The message of an error in its parts, as UTF-8 gives them.
 BoxMessage MessageOf(const std::exception& error) {
@@ -97,7 +72,7 @@ TApplication::TApplication(int& argc, char** argv)
     m_follow->setSingleShot(true);
     m_follow->setInterval(0);
     QObject::connect(m_follow.get(), &QTimer::timeout, [this] { followScreens(); });
-    QApplication::setWindowIcon(RenderIcon(QString::fromLatin1(IconResource)));
+    QApplication::setWindowIcon(TheWindowSystem().ApplicationIcon());
     m_title = TitleFromPath(QApplication::applicationFilePath());
 }
 

@@ -23,12 +23,10 @@ class TForm;
 // The application object: creates and owns the forms, runs the event loop and
 // shows the default error box for errors that end an event handler. It starts
 // Qt as QtSession does: the command line is ignored, and without a usable
-// display the process ends with exit status 1. The SVG image the executable
-// embeds as the resource IconResource is every window's icon.
+// display the process ends with exit status 1. The icon the executable
+// embeds (WindowSystem::ApplicationIcon) is every window's icon.
 class TApplication : private EventReceiver, private FormOwner {
 public:
-    static constexpr const char* IconResource = ":/application-icon.svg";
-
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;

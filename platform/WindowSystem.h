@@ -5,6 +5,7 @@
 #include <QString>
 
 class QColor;
+class QIcon;
 class QPoint;
 class QRect;
 class QScreen;
@@ -19,9 +20,9 @@ struct BoxMessage;
 // and kept on the screen, where the design font comes from, how the
 // default error box is shown and where screen readers are told things are,
 // as one window system has them. Each implementation lives in a folder of
-// its own beside this file (linux/: X11 and Wayland), and the build compiles
-// the one it is for (LT_WINDOW_SYSTEM); nothing outside the platform layer
-// knows which.
+// its own beside this file (linux/: X11 and Wayland; windows/), and the
+// build compiles the one it is for (LT_WINDOW_SYSTEM); nothing outside the
+// platform layer knows which.
 class WindowSystem {
 public:
     // Starting Qt. The Qt platform plugins to try, in order and separated by
@@ -70,6 +71,10 @@ public:
         QString Missing;
     };
     virtual FontFile DesignFontFile() const = 0;
+
+    // The program's icon, every window's, from what the executable embeds
+    // (lt_embed_icon); null where it embeds none.
+    virtual QIcon ApplicationIcon() const = 0;
 
     // The default error box, shown modally over owner's window (none: over
     // the screen) until it is closed.

@@ -1,13 +1,19 @@
 #include "platform/linux/LinuxWindowSystem.h"
 
 #include <QColor>
+#include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMargins>
+#include <QPainter>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QWidget>
 #include <QWindow>
 
@@ -155,6 +161,28 @@ WindowSystem::FontFile LinuxWindowSystem::DesignFontFile() const {
             QStringLiteral("linear-transform: fonts/truetype/dejavu/DejaVuSans.ttf not found in "
                            "the data directories; using the face fontconfig gives for \"DejaVu "
                            "Sans\"\n")};
+}
+
+QIcon LinuxWindowSystem::ApplicationIcon() const {
+    // The SVG that lt_embed_icon embeds, rendered once at the sizes title
+    // bars, task switchers and docks ask for; Qt scales the nearest for any
+    // other.
+    const QString resource = QStringLiteral(":/application-icon.svg");
+    QIcon icon;
+    if (!QFile::exists(resource))
+        return icon;
+    QSvgRenderer svg(resource);
+    if (!svg.isValid())
+        return icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 void LinuxWindowSystem::ShowErrorBox(QWidget* owner, const QString& caption,

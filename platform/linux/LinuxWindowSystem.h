@@ -6,8 +6,9 @@
 namespace vcl {
 
 // X11 first wherever an X display is named (ChoosePlatforms), frames placed
-// around what an X window manager does, Debian's font path, Qt's message
-// box, and places told to screen readers in the screen's device pixels.
+// around what an X window manager does, Debian's font path, the icon drawn
+// from its SVG, Qt's message box, and places told to screen readers in the
+// screen's device pixels.
 class LinuxWindowSystem : public WindowSystem {
 public:
     QByteArray Platforms() const override;
@@ -20,6 +21,7 @@ public:
     QRect FrameArea(const QScreen& screen) const override;
     void FillUnpainted(QWidget& window, const QColor& colour) const override;
     FontFile DesignFontFile() const override;
+    QIcon ApplicationIcon() const override;
     void ShowErrorBox(QWidget* owner, const QString& caption,
                       const BoxMessage& message) const override;
     QRect ToAccessible(const QRect& logical, const QScreen& screen) const override;

@@ -9,3 +9,10 @@ extern const char* const ProbePath;        // placement_probe
 extern const char* const SystemPython;     // Debian's python3, with the GObject bindings
 extern const char* const AtspiReaderPath;  // atspi-reader.py
 extern const char* const OrcaLauncherPath; // orca-launch.py
+
+// For the Windows program's tests, in a file of their own too (WindowsPaths.cpp).
+extern const char* const WindowsPackagesDir; // what scripts/package windows made for them
+extern const char* const WineTemplate;       // the Wine prefix each test copies
+extern const char* const WindowProbePath;    // windows/WindowProbe.cpp, built
+extern const char* const WineRunPath;        // scripts/wine-run
+extern const char* const MakeMsiPath;        // packaging/windows/make-msi

@@ -95,8 +95,12 @@ TEST_P(WaylandScale, ThePictureIsSharpAndWhole) {
                        geometry && geometry->first <= width && geometry->second <= height - 44;
             },
             Patience))
-            << (geometry ? std::to_string(geometry->first) + "x" + std::to_string(geometry->second)
-                         : "no window geometry");
+            << [&] {
+                   if (!geometry)
+                       return std::string("no window geometry");
+                   const auto [w, h] = *geometry;
+                   return std::to_string(w) + "x" + std::to_string(h);
+               }();
         EXPECT_NE(x.Output().find("set_buffer_scale(" + std::to_string(s.Scale) + ")"),
                   std::string::npos);
         return;

@@ -114,8 +114,9 @@ void XSession::open() {
     m_x = XOpenDisplay(m_display.c_str());
     if (!m_x)
         throw std::runtime_error("cannot open " + m_display);
-    // Settle hears the program's answers to pings on the root window.
-    XSelectInput(m_x, DefaultRootWindow(m_x), StructureNotifyMask);
+    // Settle hears the program's answers to pings on the root window, which
+    // Qt sends for structure and Wine for substructure notification.
+    XSelectInput(m_x, DefaultRootWindow(m_x), StructureNotifyMask | SubstructureNotifyMask);
 }
 
 void XSession::startOpenbox() {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "plot/SpeakingTime.h"
 #include "plot/Summary.h"
@@ -71,7 +73,7 @@ std::vector<SummaryCase> Cases() {
         f.Triangle = Corners{{{1.2e-300, 1.3e-300}, {1.5e-300, 1.9e-300}, {1.7e-300, 1.1e-300}}};
         f.X.Exponent = f.Y.Exponent = -301;
         cases.push_back(
-            {"1e-300 ranges", f,
+            {"1e-300 ranges", std::move(f),
              "x and y from 1 to 2 times 10 to the power minus 300. Image outside the view, above, "
              "not mirrored, area 3 times 10 to the power minus 300 times the triangle's."});
     }
@@ -79,13 +81,13 @@ std::vector<SummaryCase> Cases() {
         Facts f = Drawn({1000, 1003.5, 10, 50}, Triangle, Identity);
         f.X.Exponent = 0;
         cases.push_back(
-            {"ranges far from the axes", f,
+            {"ranges far from the axes", std::move(f),
              "x from 1000 to 1003 point 5, y from 10 to 50. Axes off the surface. Triangle outside "
              "the view, to the left. Image lies exactly on the triangle."});
     }
     {
         Facts f = Drawn(Standard, {{{-100, 0}, {100, 0}, {0, 1000}}}, {5, 0, 0, 5});
-        cases.push_back({"an image larger than the view", f,
+        cases.push_back({"an image larger than the view", std::move(f),
                          "x and y from minus 60 to 60. Triangle in view. Image across the view, "
                          "corner A, to the left, corner B, to the right, and corner C, above, not "
                          "mirrored, area 25 times the triangle's."});
@@ -93,7 +95,7 @@ std::vector<SummaryCase> Cases() {
     {
         // The corner on column 499.625, which rounds to 500: one past the last.
         Facts f = Drawn(Standard, {{{-20, -10}, {10, 50}, {59.91, 25}}}, {1, 0, 0, 1});
-        cases.push_back({"a corner a fraction of a pixel past the edge", f,
+        cases.push_back({"a corner a fraction of a pixel past the edge", std::move(f),
                          "x and y from minus 60 to 60. Axes in view, factor 10 to the power 1. "
                          "Triangle in view. Image in view except corner C, to the right, not "
                          "mirrored, area 1 times the triangle's."});
@@ -101,27 +103,27 @@ std::vector<SummaryCase> Cases() {
     {
         Facts f;
         f.Error = "M2,1, '12abc' is not a valid number.";
-        cases.push_back({"a field that is not a number", f,
+        cases.push_back({"a field that is not a number", std::move(f),
                          "Empty plot. Stopped by the error M2,1, '12abc' is not a valid number."});
     }
     {
         Facts f;
         f.Error = "Floating point division by zero.";
-        cases.push_back({"a range with equal ends", f,
+        cases.push_back({"a range with equal ends", std::move(f),
                          "Empty plot. Stopped by the error Floating point division by zero."});
     }
     {
         Facts f = Scaled({60, -60, -60, 60});
         f.X.Line = true;
         f.Error = "Floating point division by zero.";
-        cases.push_back({"a reversed x range", f,
+        cases.push_back({"a reversed x range", std::move(f),
                          "x from 60 to minus 60, y from minus 60 to 60. x axis in view, without "
                          "ticks. Stopped by the error Floating point division by zero."});
     }
     {
         Facts f = Scaled({-60, 60, 1e7, 1e7 + 1});
         f.Error = "Invalid floating point operation.";
-        cases.push_back({"a y range too far from 0", f,
+        cases.push_back({"a y range too far from 0", std::move(f),
                          "x from minus 60 to 60, y from 1 to 1 times 10 to the power 7. Stopped by "
                          "the error Invalid floating point operation."});
     }
@@ -129,7 +131,7 @@ std::vector<SummaryCase> Cases() {
         Facts f = Drawn(Standard, {{{1e300, 0}, {10, 50}, {30, 25}}}, {1e300, 0, 0, 1});
         f.ImageDrawn = false;
         f.Error = "Invalid floating point operation.";
-        cases.push_back({"an image too far off to draw", f,
+        cases.push_back({"an image too far off to draw", std::move(f),
                          "x and y from minus 60 to 60. Triangle in view. Image in view except "
                          "corner A, to the right, not fully drawn, not mirrored. Stopped by the "
                          "error Invalid floating point operation."});
