@@ -262,10 +262,22 @@ TEST_F(WithOrca, DrawPressedFromTheKeyboardIsHeardAsAShortSummary) {
     // A turn by 60 degrees and a shift, typed in; then Tab round to Draw.
     for (const FieldEntry& field : TurnAndMove)
         Retype(field.X, field.Y, field.Name, field.Text);
+    const std::size_t tabbed = orca.Spoken().size();
     for (const char* next : {"M3,3 text", "Draw push button"}) {
         ASSERT_TRUE(PressAndHear("Tab", [&](const std::string& s) { return StartsWith(s, next); }))
             << orca.Transcript(launched);
     }
+    // On a busy machine Orca may echo a key after it has spoken what the key
+    // led to, and an echo stops what is being said: Draw is pressed once
+    // both Tabs are echoed, as a listener waits for the voice to finish.
+    ASSERT_TRUE(Poll(
+        [&] {
+            const std::vector<std::string> spoken = orca.Spoken();
+            return std::count(spoken.begin() + static_cast<std::ptrdiff_t>(tabbed), spoken.end(),
+                              std::string("tab ")) >= 2;
+        },
+        Patience))
+        << orca.Transcript(launched);
     const auto turned =
         PressAndHear("Return", [](const std::string& s) { return StartsWith(s, "notification "); });
     ASSERT_TRUE(turned) << orca.Transcript(launched);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -482,11 +483,53 @@ void XSession::Click(int screenX, int screenY) {
     Settle();
 }
 
+void XSession::bindKeysFor(const std::string& text) {
+    // xdotool types a character the map lacks by binding it to a scratch
+    // keycode for one key press and taking it back at once; a program that
+    // reads the map later, as a busy one does, sees another character or
+    // none. A map that holds every character already leaves it nothing to
+    // change.
+    std::vector<KeySym> missing;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        unsigned long code = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (code < 0x80)
+            continue;
+        const KeySym keysym = code < 0x100 ? code : 0x01000000 + code;
+        if (XKeysymToKeycode(m_x, keysym) == 0 &&
+            std::find(missing.begin(), missing.end(), keysym) == missing.end())
+            missing.push_back(keysym);
+    }
+    if (missing.empty())
+        return;
+    int first = 0, last = 0, perKeycode = 0;
+    XDisplayKeycodes(m_x, &first, &last);
+    KeySym* map =
+        XGetKeyboardMapping(m_x, static_cast<KeyCode>(first), last - first + 1, &perKeycode);
+    std::size_t next = 0;
+    for (int keycode = last; keycode >= first && next < missing.size(); --keycode) {
+        const KeySym* syms = map + static_cast<std::ptrdiff_t>(keycode - first) * perKeycode;
+        if (std::any_of(syms, syms + perKeycode, [](KeySym k) { return k != NoSymbol; }))
+            continue;
+        KeySym bound[2] = {missing[next], missing[next]};
+        XChangeKeyboardMapping(m_x, keycode, 2, bound, 1);
+        ++next;
+    }
+    XFree(map);
+    Settle();
+}
+
 void XSession::Retype(int screenX, int screenY, const std::string& text) {
     Click(screenX, screenY);
     xdotool({"key", "ctrl+a", "BackSpace"});
-    if (!text.empty())
+    if (!text.empty()) {
+        bindKeysFor(text);
         xdotool({"type", "--delay", "5", "--", text});
+    }
     Settle();
 }
 

@@ -153,6 +153,9 @@ private:
     // The window's frame, or the window itself when it has none.
     Window outermost(Window window);
     void xdotool(const std::vector<std::string>& arguments);
+    // Gives each character of text that the keyboard map lacks a spare
+    // keycode of its own, and waits until the program has the new map.
+    void bindKeysFor(const std::string& text);
     std::optional<Window> findClient(Window parent, const std::string& title);
     void describe(Window window, int depth, std::string& text);
     std::optional<Window> anyProgramWindow();
